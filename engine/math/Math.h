@@ -2,7 +2,13 @@
 // Vectors, quaternions and matrices on GLM, with the runtime's conventions:
 // left-handed, +x right, +y up, +z forward; angles in degrees; Euler angles
 // apply Z, then X, then Y (q = qY * qX * qZ).
+#ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
+#endif
+// glm/gtx/quaternion.hpp prints a note on every include without this.
+#ifndef GLM_ENABLE_EXPERIMENTAL
+#define GLM_ENABLE_EXPERIMENTAL
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
