@@ -1,0 +1,34 @@
+#include "engine/app/AppRunner.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/store/Folders.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+int AppRunner::Run(const AppOptions& options) {
+    if (options.assetsFolder) Folders::SetAssetsPath(*options.assetsFolder);
+    if (options.dataFolder) Folders::SetPersistentDataPath(*options.dataFolder);
+    if (options.headless) Time::UseFrameClock();
+
+    if (!SceneManager::SceneExists(options.scene)) {
+        Log::Error("Scene \"" + options.scene + "\" does not exist");
+        return 1;
+    }
+    if (!SceneManager::LoadSceneNow(options.scene)) return 1;
+
+    World& world = World::Get();
+    _framesRun = 0;
+    while (!world.quitRequested() && (!options.frames || _framesRun < *options.frames)) {
+        if (beforeFrame) beforeFrame();
+        world.RunFrame(options.frameDelta);
+        if (afterFrame) afterFrame();
+        ++_framesRun;
+    }
+    world.ApplicationQuit();
+    return 0;
+}
+
+} // namespace eng
