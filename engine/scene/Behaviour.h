@@ -40,6 +40,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend struct BuiltinReflect;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

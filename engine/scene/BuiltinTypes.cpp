@@ -6,7 +6,7 @@ namespace eng {
 
 struct BuiltinReflect {
     static void Component_(TypeBuilder<Component>&) {}
-    static void Behaviour_(TypeBuilder<Behaviour>& t) { t.Base<Component>(); }
+    static void Behaviour_(TypeBuilder<Behaviour>& t) { t.Base<Component>().Field("enabled", &Behaviour::_enabled); }
     static void Transform_(TypeBuilder<Transform>& t) { t.Base<Component>(); }
 };
 

@@ -61,15 +61,16 @@ public:
     // Loads (once) and returns a resource; null and a logged error when there is none.
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view name) {
-        auto key = std::type_index(typeid(T));
-        if (auto cached = Cached(key, name)) return std::static_pointer_cast<const T>(cached);
         auto file = Locate(name, ResourceTraits<T>::fromTemplates);
         if (!file) {
             NotFound(name);
             return nullptr;
         }
+        // Cached by file, so every name of one file gives the same resource.
+        auto key = std::type_index(typeid(T));
+        if (auto cached = Cached(key, file->string())) return std::static_pointer_cast<const T>(cached);
         std::shared_ptr<T> loaded = ResourceTraits<T>::Load(*file, std::string(name));
-        if (loaded) Store(key, name, loaded);
+        if (loaded) Store(key, file->string(), loaded);
         return loaded;
     }
 

@@ -14,8 +14,10 @@ void Scene::Adopt(std::unique_ptr<GameObject> go) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
-    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& p) { return p.get() == go; });
-    if (it == _objects.end()) return nullptr;
+    // Searched from the end: unloads and destroys mostly take the newest objects.
+    auto rit = std::find_if(_objects.rbegin(), _objects.rend(), [&](auto& p) { return p.get() == go; });
+    if (rit == _objects.rend()) return nullptr;
+    auto it = std::next(rit).base();
     auto owned = std::move(*it);
     _objects.erase(it);
     RemoveRoot(go);
@@ -29,6 +31,10 @@ void Scene::AddRoot(GameObject* go, int index) {
     else _roots.insert(_roots.begin() + index, go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { std::erase(_roots, go); }
+void Scene::RemoveRoot(GameObject* go) {
+    // A root is listed once; the newest (just created or last in file order) sit at the end.
+    auto it = std::find(_roots.rbegin(), _roots.rend(), go);
+    if (it != _roots.rend()) _roots.erase(std::next(it).base());
+}
 
 } // namespace eng

@@ -67,7 +67,7 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->Object::SetName(std::move(name));
     scene->Adopt(std::move(go));
-    scene->AddRoot(raw);
+    scene->_roots.push_back(raw); // new, so not listed yet (AddRoot would search for it)
     auto t = std::make_unique<Transform>();
     raw->_transform = t.get();
     t->_gameObject = raw;
@@ -105,7 +105,14 @@ void World::UnregisterBehaviour(Behaviour* b) {
     }
     b->_slot = -1;
     b->_runnable = false;
-    std::replace(_pendingStarts.begin(), _pendingStarts.end(), b, static_cast<Behaviour*>(nullptr));
+    if (b->_pendingStart) {
+        // Only a waiting behaviour is listed, and unloads remove the newest first:
+        // search from the end and drop the cleared tail, so that unloading a
+        // scene that never ran a frame stays linear.
+        auto it = std::find(_pendingStarts.rbegin(), _pendingStarts.rend(), b);
+        if (it != _pendingStarts.rend()) *it = nullptr;
+        while (!_pendingStarts.empty() && !_pendingStarts.back()) _pendingStarts.pop_back();
+    }
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -114,7 +121,8 @@ void World::OnComponentAdded(Component* c) {
     RegisterBehaviour(b);
     GameObject* go = c->gameObject();
     if (_batchDepth > 0) {
-        if (std::find(_batchObjects.begin(), _batchObjects.end(), go) == _batchObjects.end()) _batchObjects.push_back(go);
+        // The object being built is almost always the newest of the batch.
+        if (std::find(_batchObjects.rbegin(), _batchObjects.rend(), go) == _batchObjects.rend()) _batchObjects.push_back(go);
         return;
     }
     if (!go->activeInHierarchy()) return;
