@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# The main-thread queue is the one piece used from several threads: its test
+# program also runs under ThreadSanitizer (any report fails the run).
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan --target test_engine_platform
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/tests/engine/platform/test_engine_platform --gtest_brief=1
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan "$@"

@@ -1,6 +1,7 @@
 #include "engine/app/AppRunner.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/Folders.h"
@@ -12,6 +13,7 @@ int AppRunner::Run(const AppOptions& options) {
     if (options.assetsFolder) Folders::SetAssetsPath(*options.assetsFolder);
     if (options.dataFolder) Folders::SetPersistentDataPath(*options.dataFolder);
     if (options.headless) Time::UseFrameClock();
+    MainThreadQueue::Install();
 
     if (!SceneManager::SceneExists(options.scene)) {
         Log::Error("Scene \"" + options.scene + "\" does not exist");

@@ -1,0 +1,218 @@
+#include "engine/audio/AudioEvents.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reset.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kBankResource = "AudioBank";
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// Unscaled time is a sum of float frame deltas; allow for its rounding.
+constexpr double kTimeSlack = 1e-6;
+
+// Who an instance or a parameter belongs to: an object (watched through its
+// anchor, so destruction is seen without a callback) or the global emitter.
+struct Owner {
+    int id = 0;
+    std::shared_ptr<ObjectAnchor> anchor;
+
+    static Owner Of(const GameObject* obj) {
+        if (!obj) return {};
+        return {obj->GetInstanceID(), obj->anchor()};
+    }
+    bool gone() const { return anchor && !anchor->alive; }
+};
+
+struct Instance {
+    std::string name;
+    Owner owner;
+    double endsAt = kNever;
+};
+
+struct AudioState {
+    std::shared_ptr<AudioBackend> backend = std::make_shared<RecordingAudioBackend>();
+    std::vector<Instance> playing; // in posting order
+    // (name, object id) -> value; object id 0 is the global value.
+    std::map<std::pair<std::string, int>, float> parameters;
+    std::unordered_map<int, std::shared_ptr<ObjectAnchor>> parameterOwners;
+    std::unordered_map<std::string, float> durations;
+    bool bankLoaded = false;
+    bool audioManager = true;
+    int hookId = 0;
+};
+
+AudioState& State() {
+    static AudioState s;
+    return s;
+}
+
+const ResetRegistration s_reset(100, [] { AudioEvents::Reset(); });
+
+void EnsureStarted() {
+    auto& s = State();
+    if (!s.bankLoaded) {
+        s.bankLoaded = true;
+        // The bank is optional: ask for it only when there is one, so a game
+        // without durations logs nothing.
+        if (Resources::Locate(kBankResource)) {
+            if (auto bank = Resources::Load<JsonAsset>(kBankResource)) AudioEvents::LoadBank(bank->json);
+        }
+    }
+    if (s.hookId == 0) s.hookId = World::Get().AddHook(FramePhase::Input, [] { AudioEvents::Tick(); });
+}
+
+// Objects the runtime has seen go since the last check, each told once.
+void ForgetGoneOwners() {
+    auto& s = State();
+    std::vector<int> gone;
+    for (auto& inst : s.playing)
+        if (inst.owner.gone()) gone.push_back(inst.owner.id);
+    for (auto& [id, anchor] : s.parameterOwners)
+        if (!anchor->alive) gone.push_back(id);
+    if (gone.empty()) return;
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    std::erase_if(s.playing, [](const Instance& i) { return i.owner.gone(); });
+    for (int id : gone) {
+        s.parameterOwners.erase(id);
+        std::erase_if(s.parameters, [id](const auto& p) { return p.first.second == id; });
+    }
+    // The back end may call back into us; hand it a copy of the list.
+    auto backend = s.backend;
+    for (int id : gone) backend->ObjectGone(id);
+}
+
+bool Live(const Instance& i, double now) { return !i.owner.gone() && i.endsAt > now + kTimeSlack; }
+
+} // namespace
+
+void AudioEvents::Post(const std::string& name, AudioAction action, const GameObject* obj) {
+    EnsureStarted();
+    auto& s = State();
+    const Owner owner = Owner::Of(obj);
+    switch (action) {
+    case AudioAction::Play:
+        if (!owner.gone()) {
+            float d = EventDuration(name);
+            double endsAt = d > 0 ? Time::unscaledTimeAsDouble() + d : kNever;
+            s.playing.push_back({name, owner, endsAt});
+        }
+        break;
+    case AudioAction::Stop:
+        std::erase_if(s.playing, [&](const Instance& i) { return i.name == name && i.owner.id == owner.id; });
+        break;
+    case AudioAction::StopAll:
+        std::erase_if(s.playing, [&](const Instance& i) {
+            return (name.empty() || i.name == name) && (owner.id == 0 || i.owner.id == owner.id);
+        });
+        break;
+    }
+    auto backend = s.backend;
+    backend->Post(name, action, obj);
+}
+
+void AudioEvents::SetParameter(const std::string& name, float value, const GameObject* obj) {
+    EnsureStarted();
+    auto& s = State();
+    const Owner owner = Owner::Of(obj);
+    if (!owner.gone()) {
+        s.parameters[{name, owner.id}] = value;
+        if (owner.anchor) s.parameterOwners.emplace(owner.id, owner.anchor);
+    }
+    auto backend = s.backend;
+    backend->SetParameter(name, value, obj);
+}
+
+bool AudioEvents::IsActive(const std::string& name, const GameObject* obj) {
+    if (obj && obj->IsDestroyed()) return false;
+    const int id = obj ? obj->GetInstanceID() : 0;
+    const double now = Time::unscaledTimeAsDouble();
+    const auto& p = State().playing;
+    return std::any_of(p.begin(), p.end(), [&](const Instance& i) { return i.name == name && i.owner.id == id && Live(i, now); });
+}
+
+bool AudioEvents::IsActiveAnywhere(const std::string& name) {
+    const double now = Time::unscaledTimeAsDouble();
+    const auto& p = State().playing;
+    return std::any_of(p.begin(), p.end(), [&](const Instance& i) { return i.name == name && Live(i, now); });
+}
+
+std::optional<float> AudioEvents::GetParameter(const std::string& name, const GameObject* obj) {
+    auto& params = State().parameters;
+    if (obj) {
+        if (obj->IsDestroyed()) return std::nullopt;
+        if (auto it = params.find({name, obj->GetInstanceID()}); it != params.end()) return it->second;
+    }
+    if (auto it = params.find({name, 0}); it != params.end()) return it->second;
+    return std::nullopt;
+}
+
+bool AudioEvents::HasAudioManager() { return State().audioManager; }
+void AudioEvents::SetAudioManagerPresent(bool present) { State().audioManager = present; }
+
+bool AudioEvents::LoadBank(const Json& bank) {
+    auto& s = State();
+    s.bankLoaded = true;
+    if (!bank.is_object() || !bank.contains("events") || !bank["events"].is_object()) {
+        Log::Error("Audio bank has no \"events\" record of durations");
+        return false;
+    }
+    std::unordered_map<std::string, float> durations;
+    for (auto& [event, seconds] : bank["events"].items()) {
+        if (!seconds.is_number() || seconds.get<double>() < 0) {
+            Log::Error("Audio bank: the duration of \"" + event + "\" is not a number of seconds of at least 0");
+            return false;
+        }
+        durations[event] = seconds.get<float>();
+    }
+    s.durations = std::move(durations);
+    return true;
+}
+
+float AudioEvents::EventDuration(const std::string& name) {
+    auto& d = State().durations;
+    auto it = d.find(name);
+    return it == d.end() ? 0.0f : it->second;
+}
+
+void AudioEvents::SetBackend(std::shared_ptr<AudioBackend> backend) {
+    State().backend = backend ? std::move(backend) : std::make_shared<RecordingAudioBackend>();
+}
+
+AudioBackend& AudioEvents::backend() { return *State().backend; }
+
+const std::vector<AudioCall>& AudioEvents::Recorded() {
+    static const std::vector<AudioCall> none;
+    auto* rec = dynamic_cast<RecordingAudioBackend*>(State().backend.get());
+    return rec ? rec->calls() : none;
+}
+
+void AudioEvents::ClearRecord() {
+    if (auto* rec = dynamic_cast<RecordingAudioBackend*>(State().backend.get())) rec->Clear();
+}
+
+void AudioEvents::Tick() {
+    ForgetGoneOwners();
+    const double now = Time::unscaledTimeAsDouble();
+    std::erase_if(State().playing, [&](const Instance& i) { return !Live(i, now); });
+}
+
+void AudioEvents::Reset() {
+    auto& s = State();
+    // World keeps its hooks across its own reset, so take ours out.
+    if (s.hookId != 0) World::Get().RemoveHook(s.hookId);
+    s = AudioState{};
+}
+
+} // namespace eng

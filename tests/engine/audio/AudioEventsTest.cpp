@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/audio/AudioEvents.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/World.h"
+#include "engine/store/Folders.h"
+#include "engine/time/Time.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void RunFrames(int n) { World::Get().RunFrames(n, kFrame); }
+
+// ---- active set: play, stop, stop all -------------------------------------
+
+// Two events on two objects and on the global emitter; each case applies one
+// post and names what is left playing ("" for the global emitter).
+struct StopCase {
+    const char* label;
+    AudioAction action;
+    const char* name;
+    const char* target; // "a", "b" or "" (no object)
+    std::set<std::pair<std::string, std::string>> left;
+};
+
+class AudioStopTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(AudioStopTest, LeavesExactlyTheUntouchedInstancesActive) {
+    const StopCase& c = GetParam();
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto object = [&](const std::string& t) -> const GameObject* { return t == "a" ? a : t == "b" ? b : nullptr; };
+    const std::vector<std::string> names{"Step", "Wind"};
+    const std::vector<std::string> owners{"a", "b", ""};
+    for (auto& n : names)
+        for (auto& o : owners) AudioEvents::Post(n, AudioAction::Play, object(o));
+
+    AudioEvents::Post(c.name, c.action, object(c.target));
+
+    std::set<std::pair<std::string, std::string>> left;
+    for (auto& n : names)
+        for (auto& o : owners)
+            if (AudioEvents::IsActive(n, object(o))) left.emplace(n, o);
+    EXPECT_EQ(left, c.left);
+    // The frame check agrees with the immediate answer.
+    RunFrames(1);
+    for (auto& n : names)
+        for (auto& o : owners) EXPECT_EQ(AudioEvents::IsActive(n, object(o)), left.count({n, o}) == 1) << n << " on '" << o << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, AudioStopTest,
+    ::testing::Values(
+        StopCase{"StopOnObject", AudioAction::Stop, "Step", "a",
+                 {{"Step", "b"}, {"Step", ""}, {"Wind", "a"}, {"Wind", "b"}, {"Wind", ""}}},
+        StopCase{"StopGlobalOnlyTouchesTheGlobalEmitter", AudioAction::Stop, "Step", "",
+                 {{"Step", "a"}, {"Step", "b"}, {"Wind", "a"}, {"Wind", "b"}, {"Wind", ""}}},
+        StopCase{"StopAllEverythingOnObject", AudioAction::StopAll, "", "a",
+                 {{"Step", "b"}, {"Step", ""}, {"Wind", "b"}, {"Wind", ""}}},
+        StopCase{"StopAllEverythingEverywhere", AudioAction::StopAll, "", "", {}},
+        StopCase{"StopAllOneEventEverywhere", AudioAction::StopAll, "Step", "", {{"Wind", "a"}, {"Wind", "b"}, {"Wind", ""}}},
+        StopCase{"StopAllOneEventOnObject", AudioAction::StopAll, "Wind", "b",
+                 {{"Step", "a"}, {"Step", "b"}, {"Step", ""}, {"Wind", "a"}, {"Wind", ""}}},
+        StopCase{"StopOfAnEventNotPlaying", AudioAction::Stop, "Rain", "a",
+                 {{"Step", "a"}, {"Step", "b"}, {"Step", ""}, {"Wind", "a"}, {"Wind", "b"}, {"Wind", ""}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(AudioEvents, PlayStaysActiveUntilStoppedAndStopEndsEveryInstance) {
+    GameObject* a = GameObject::Create("a");
+    EXPECT_FALSE(AudioEvents::IsActive("Loop", a));
+    AudioEvents::Post("Loop", AudioAction::Play, a);
+    AudioEvents::Post("Loop", AudioAction::Play, a);
+    RunFrames(600);
+    EXPECT_TRUE(AudioEvents::IsActive("Loop", a));
+    EXPECT_FALSE(AudioEvents::IsActive("Loop")) << "an object's event is not the global emitter's";
+    EXPECT_TRUE(AudioEvents::IsActiveAnywhere("Loop"));
+    AudioEvents::Post("Loop", AudioAction::Stop, a);
+    EXPECT_FALSE(AudioEvents::IsActive("Loop", a)) << "one stop ends both instances";
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Loop"));
+}
+
+// ---- durations from the bank ----------------------------------------------
+
+TEST(AudioEvents, EventWithBankDurationEndsAfterThatMuchUnscaledTime) {
+    ASSERT_TRUE(AudioEvents::LoadBank(Json::parse(R"({"events": {"Door": 0.5, "Hum": 0}})")));
+    Time::SetTimeScale(0); // game time stands still; the sound does not
+    GameObject* a = GameObject::Create("a");
+    AudioEvents::Post("Door", AudioAction::Play, a);
+    AudioEvents::Post("Hum", AudioAction::Play, a);
+    RunFrames(29); // 0.483 s
+    EXPECT_TRUE(AudioEvents::IsActive("Door", a));
+    RunFrames(1); // 0.5 s
+    EXPECT_FALSE(AudioEvents::IsActive("Door", a));
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Door"));
+    EXPECT_TRUE(AudioEvents::IsActive("Hum", a)) << "a zero duration plays until stopped";
+    EXPECT_FLOAT_EQ(AudioEvents::EventDuration("Door"), 0.5f);
+    EXPECT_FLOAT_EQ(AudioEvents::EventDuration("Unlisted"), 0.0f);
+}
+
+TEST(AudioEvents, EachPlayOfATimedEventRunsItsOwnLength) {
+    AudioEvents::LoadBank(Json::parse(R"({"events": {"Door": 0.5}})"));
+    AudioEvents::Post("Door");
+    RunFrames(15);
+    AudioEvents::Post("Door"); // second instance from 0.25 s to 0.75 s
+    RunFrames(20);             // 0.583 s: the first is over
+    EXPECT_TRUE(AudioEvents::IsActive("Door"));
+    RunFrames(10); // 0.75 s
+    EXPECT_FALSE(AudioEvents::IsActive("Door"));
+}
+
+TEST(AudioEvents, BankResourceIsReadOnFirstPost) {
+    Folders::SetAssetsPath(std::string(TEST_FIXTURES_DIR) + "/assets");
+    AudioEvents::Post("Play_Chime");
+    AudioEvents::Post("Play_Ambience");
+    EXPECT_FLOAT_EQ(AudioEvents::EventDuration("Play_Chime"), 0.25f);
+    RunFrames(15);
+    EXPECT_FALSE(AudioEvents::IsActive("Play_Chime"));
+    EXPECT_TRUE(AudioEvents::IsActive("Play_Ambience"));
+}
+
+TEST(AudioEvents, WithoutABankNothingIsLoggedAndNothingEnds) {
+    Folders::SetAssetsPath(std::string(TEST_FIXTURES_DIR) + "/no-such-assets");
+    LogCapture log;
+    AudioEvents::Post("Play_Chime");
+    RunFrames(600);
+    EXPECT_TRUE(AudioEvents::IsActive("Play_Chime"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(AudioEvents, MalformedBankIsRefusedAndKeepsTheOldDurations) {
+    ASSERT_TRUE(AudioEvents::LoadBank(Json::parse(R"({"events": {"Door": 0.5}})")));
+    LogCapture log;
+    for (const char* bad : {R"([1, 2])", R"({"durations": {}})", R"({"events": {"Door": "long"}})",
+                            R"({"events": {"Door": 1, "Gate": -2}})"}) {
+        EXPECT_FALSE(AudioEvents::LoadBank(Json::parse(bad))) << bad;
+        EXPECT_FLOAT_EQ(AudioEvents::EventDuration("Door"), 0.5f) << bad;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+}
+
+// ---- parameters --------------------------------------------------------------
+
+TEST(AudioEvents, ParametersPerObjectFallBackToTheGlobalValue) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    EXPECT_EQ(AudioEvents::GetParameter("Speed"), std::nullopt);
+    AudioEvents::SetParameter("Speed", 3.0f, a);
+    EXPECT_EQ(AudioEvents::GetParameter("Speed"), std::nullopt) << "an object's value is not global";
+    EXPECT_EQ(AudioEvents::GetParameter("Speed", b), std::nullopt);
+    AudioEvents::SetParameter("Speed", 1.0f);
+    EXPECT_EQ(AudioEvents::GetParameter("Speed", a), 3.0f);
+    EXPECT_EQ(AudioEvents::GetParameter("Speed", b), 1.0f);
+    EXPECT_EQ(AudioEvents::GetParameter("Speed"), 1.0f);
+    AudioEvents::SetParameter("Speed", 5.0f, a);
+    EXPECT_EQ(AudioEvents::GetParameter("Speed", a), 5.0f);
+    EXPECT_EQ(AudioEvents::GetParameter("Depth", a), std::nullopt);
+}
+
+// ---- destroyed objects ------------------------------------------------------
+
+struct GoneListener : AudioBackend {
+    std::vector<int> gone;
+    void Post(const std::string&, AudioAction, const GameObject*) override {}
+    void SetParameter(const std::string&, float, const GameObject*) override {}
+    void ObjectGone(int id) override { gone.push_back(id); }
+};
+
+// Plays one more event while its object is being destroyed.
+struct PlaysOnDestroy : Behaviour {
+    void OnDestroy() override { AudioEvents::Post("Crash", AudioAction::Play, gameObject()); }
+};
+
+TEST(AudioEvents, DestroyedObjectsEventsAndParametersAreGone) {
+    auto listener = std::make_shared<GoneListener>();
+    AudioEvents::SetBackend(listener);
+    GameObject* a = GameObject::Create("a");
+    GameObject* keep = GameObject::Create("keep");
+    a->AddComponent<PlaysOnDestroy>();
+    const int id = a->GetInstanceID();
+
+    AudioEvents::Post("Engine", AudioAction::Play, a);
+    AudioEvents::SetParameter("Rpm", 900.0f, a);
+    AudioEvents::Post("Engine", AudioAction::Play, keep);
+    Destroy(a);
+    RunFrames(1); // destroyed at the end of this frame
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Crash")) << "what the object played last went with it";
+    EXPECT_TRUE(AudioEvents::IsActiveAnywhere("Engine"));
+    EXPECT_TRUE(AudioEvents::IsActive("Engine", keep));
+    EXPECT_TRUE(listener->gone.empty()) << "the check runs at the start of a frame";
+    RunFrames(1);
+    EXPECT_EQ(listener->gone, std::vector<int>{id});
+    RunFrames(1);
+    EXPECT_EQ(listener->gone, std::vector<int>{id}) << "told once";
+    AudioEvents::Post("", AudioAction::StopAll, keep);
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Engine"));
+}
+
+TEST(AudioEvents, ImmediateDestroyEndsEventsAtOnce) {
+    GameObject* a = GameObject::Create("a");
+    AudioEvents::Post("Engine", AudioAction::Play, a);
+    DestroyImmediate(a);
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Engine"));
+}
+
+// ---- the recording back end ---------------------------------------------------
+
+TEST(AudioEvents, RecorderKeepsEveryCallInOrderWithObjectAndFrame) {
+    GameObject* a = GameObject::Create("a");
+    const int id = a->GetInstanceID();
+    AudioEvents::Post("Step", AudioAction::Play, a);
+    RunFrames(1);
+    AudioEvents::SetParameter("Speed", 0.5f);
+    AudioEvents::Post("Step", AudioAction::Stop, a);
+    RunFrames(2);
+    AudioEvents::Post("", AudioAction::StopAll);
+    AudioEvents::SetParameter("Speed", 2.0f, a);
+
+    using K = AudioCall::Kind;
+    const std::vector<AudioCall> expected{
+        {K::Post, "Step", AudioAction::Play, 0.0f, id, 0},
+        {K::SetParameter, "Speed", AudioAction::Play, 0.5f, 0, 1},
+        {K::Post, "Step", AudioAction::Stop, 0.0f, id, 1},
+        {K::Post, "", AudioAction::StopAll, 0.0f, 0, 3},
+        {K::SetParameter, "Speed", AudioAction::Play, 2.0f, id, 3},
+    };
+    EXPECT_EQ(AudioEvents::Recorded(), expected);
+    AudioEvents::ClearRecord();
+    EXPECT_TRUE(AudioEvents::Recorded().empty());
+    AudioEvents::Post("Next");
+    EXPECT_EQ(AudioEvents::Recorded().size(), 1u);
+}
+
+struct CountingBackend : AudioBackend {
+    int posts = 0, parameters = 0;
+    void Post(const std::string&, AudioAction, const GameObject*) override { ++posts; }
+    void SetParameter(const std::string&, float, const GameObject*) override { ++parameters; }
+};
+
+TEST(AudioEvents, AnotherBackendHearsTheCallsAndTheActiveSetStillWorks) {
+    auto backend = std::make_shared<CountingBackend>();
+    AudioEvents::SetBackend(backend);
+    AudioEvents::Post("Step");
+    AudioEvents::SetParameter("Speed", 1.0f);
+    EXPECT_EQ(backend->posts, 1);
+    EXPECT_EQ(backend->parameters, 1);
+    EXPECT_TRUE(AudioEvents::IsActive("Step"));
+    EXPECT_TRUE(AudioEvents::Recorded().empty());
+
+    AudioEvents::SetBackend(nullptr);
+    AudioEvents::Post("Step", AudioAction::Stop);
+    EXPECT_EQ(AudioEvents::Recorded().size(), 1u) << "null brings back a recorder";
+    EXPECT_EQ(backend->posts, 1);
+}
+
+TEST(AudioEvents, ResetForgetsEverything) {
+    AudioEvents::LoadBank(Json::parse(R"({"events": {"Door": 0.5}})"));
+    AudioEvents::Post("Loop");
+    AudioEvents::SetParameter("Speed", 1.0f);
+    AudioEvents::SetAudioManagerPresent(false);
+    EXPECT_FALSE(AudioEvents::HasAudioManager());
+    AudioEvents::Reset();
+    EXPECT_TRUE(AudioEvents::HasAudioManager());
+    EXPECT_FALSE(AudioEvents::IsActive("Loop"));
+    EXPECT_EQ(AudioEvents::GetParameter("Speed"), std::nullopt);
+    EXPECT_FLOAT_EQ(AudioEvents::EventDuration("Door"), 0.0f);
+    EXPECT_TRUE(AudioEvents::Recorded().empty());
+}
+
+} // namespace
