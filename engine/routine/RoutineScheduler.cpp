@@ -27,8 +27,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, const 
     if (ownerObject) s->ownerAnchor = ownerObject->anchor();
     s->startFrame = Time::frameCount();
     s->stack.push_back(std::move(routine));
+    // Listed before its first step, so that stopping the owner's routines (or
+    // deactivating its object) from inside that step reaches this one too.
+    _routines.push_back(s);
     Advance(*s);
-    if (!s->done) _routines.push_back(s);
+    // Still last unless the step started others; a Tick in progress never
+    // visits entries appended after it began.
+    if (s->done && _routines.back() == s) _routines.pop_back();
     return RoutineHandle(s);
 }
 

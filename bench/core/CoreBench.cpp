@@ -1,0 +1,191 @@
+// The runtime core against plain references:
+//   dispatch:   one World::RunFrame over 10,000 behaviours that count their
+//               updates, against a loop of virtual Update calls over the same
+//               10,000 behaviours;
+//   scene load: parsing and building a 10,000-object scene (a transform and
+//               one small registered component each) into a fresh scene,
+//               against parsing the same text alone.
+// After the runs it prints each ratio (ours / reference) with its goal.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reset.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+constexpr int kObjects = 10000;
+constexpr float kFrame = 1.0f / 60;
+
+struct Ticker : eng::Behaviour {
+    long long ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+struct BenchPiece : eng::Behaviour {
+    float speed = 0;
+    int count = 0;
+    std::string label;
+    eng::Vector3 offset{0.0f};
+    static void Reflect(eng::TypeBuilder<BenchPiece>& t) {
+        t.Base<eng::Behaviour>()
+            .Field("speed", &BenchPiece::speed)
+            .Field("count", &BenchPiece::count)
+            .Field("label", &BenchPiece::label)
+            .Field("offset", &BenchPiece::offset);
+    }
+};
+ENG_REGISTER_TYPE(BenchPiece);
+
+// A fresh world of started tickers.
+std::vector<eng::Behaviour*> MakeTickers() {
+    eng::ResetRuntime();
+    std::vector<eng::Behaviour*> out;
+    out.reserve(kObjects);
+    for (int i = 0; i < kObjects; ++i)
+        out.push_back(eng::GameObject::Create("Ticker " + std::to_string(i))->AddComponent<Ticker>());
+    eng::World::Get().RunFrame(kFrame);
+    return out;
+}
+
+void BM_FrameDispatch(benchmark::State& state) {
+    auto tickers = MakeTickers();
+    eng::World& world = eng::World::Get();
+    for (auto _ : state) world.RunFrame(kFrame);
+    if (static_cast<Ticker*>(tickers.back())->ticks < static_cast<long long>(state.iterations()))
+        state.SkipWithError("the updates did not all run");
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    eng::ResetRuntime();
+}
+
+void BM_VirtualLoop(benchmark::State& state) {
+    auto tickers = MakeTickers();
+    for (auto _ : state) {
+        for (eng::Behaviour* b : tickers) b->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    eng::ResetRuntime();
+}
+
+const std::string& SceneText() {
+    static const std::string text = [] {
+        std::ostringstream s;
+        s << "{\"objects\": [\n";
+        for (int i = 0; i < kObjects; ++i) {
+            if (i) s << ",\n";
+            s << "{\"id\": " << i + 1 << ", \"name\": \"Piece " << i << "\", \"position\": [" << i % 100 << ", "
+              << i / 100 << ", 0], \"rotation\": [0, " << i % 360 << ", 0], \"scale\": [1, 1, 1], "
+              << "\"components\": [{\"type\": \"BenchPiece\", \"speed\": 1.5, \"count\": " << i
+              << ", \"label\": \"piece\", \"offset\": [1, 2, 3]}]}";
+        }
+        s << "\n]}\n";
+        return s.str();
+    }();
+    return text;
+}
+
+bool Unload() {
+    return eng::World::Get().ChangeSceneNow("Empty", [](eng::Scene&) { return true; });
+}
+
+void BM_SceneLoad(benchmark::State& state) {
+    eng::ResetRuntime();
+    const std::string& text = SceneText();
+    eng::World& world = eng::World::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Unload();
+        state.ResumeTiming();
+        eng::Json j = eng::Json::parse(text);
+        bool ok = world.ChangeSceneNow("Bench", [&](eng::Scene& s) { return eng::SceneFile::Build(j, s, "bench.scene.json"); });
+        if (!ok || world.activeScene().objectCount() != kObjects) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    eng::ResetRuntime();
+}
+
+void BM_JsonParse(benchmark::State& state) {
+    const std::string& text = SceneText();
+    for (auto _ : state) {
+        eng::Json j = eng::Json::parse(text);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
+// Shown for where the time of a scene change goes; no reference.
+void BM_SceneUnload(benchmark::State& state) {
+    eng::ResetRuntime();
+    eng::Json j = eng::Json::parse(SceneText());
+    eng::World& world = eng::World::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.ChangeSceneNow("Bench", [&](eng::Scene& s) { return eng::SceneFile::Build(j, s, "bench.scene.json"); });
+        state.ResumeTiming();
+        Unload();
+    }
+    eng::ResetRuntime();
+}
+
+// Repeated, and compared by the median, so that a busy machine skews the ratios less.
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VirtualLoop)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+// Prints as usual and keeps each benchmark's real time per iteration in
+// seconds: the median of the repetitions, or the single run without them.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (!median && !single) continue;
+            seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
+    }
+};
+
+void PrintRatio(const CollectingReporter& rep, const char* label, const char* ours, const char* reference, double goal) {
+    auto a = rep.seconds.find(ours), b = rep.seconds.find(reference);
+    if (a == rep.seconds.end() || b == rep.seconds.end() || b->second <= 0) {
+        std::printf("ratio %s: not measured\n", label);
+        return;
+    }
+    const double ratio = a->second / b->second;
+    std::printf("ratio %s: %.2f (goal <= %.1f)%s\n", label, ratio, goal, ratio <= goal ? "" : "  MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    PrintRatio(reporter, "dispatch/virtual-loop", "BM_FrameDispatch", "BM_VirtualLoop", 1.5);
+    PrintRatio(reporter, "scene-load/json-parse", "BM_SceneLoad", "BM_JsonParse", 3.0);
+    return 0;
+}
