@@ -30,6 +30,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) { World::Get().routines().Stop(handle); }
 
+void Behaviour::LeavePhase(int phase) { World::Get().LeavePhase(this, phase); }
+
 void Behaviour::StopAllRoutines() { World::Get().routines().StopOwnedBy(this); }
 
 } // namespace eng

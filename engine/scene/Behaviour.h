@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour: a component with a lifecycle (awake, on-enable, start, the
 // per-frame calls, on-disable, on-destroy) and routines.
+#include <type_traits>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -20,9 +21,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions take the behaviour off that phase's list: a type that
+    // does not override a per-frame call costs nothing after its first frame.
+    virtual void FixedUpdate() { LeavePhase(0); }
+    virtual void Update() { LeavePhase(1); }
+    virtual void LateUpdate() { LeavePhase(2); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -37,10 +40,12 @@ public:
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
 
+
 private:
     friend class World;
     friend class GameObject;
     friend struct BuiltinReflect;
+    void LeavePhase(int phase);
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -48,6 +53,7 @@ private:
     bool _runnable = false;        // started and active and enabled: gets per-frame calls
     bool _pendingStart = false;
     int _slot = -1;                // index in the world's behaviour list
+    int _phaseSlots[3] = {-1, -1, -1}; // indices in the world's fixed, update and late lists
 };
 
 } // namespace eng

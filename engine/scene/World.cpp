@@ -44,6 +44,8 @@ void World::Reset() {
         while (!s->roots().empty()) w.DestroyGameObjectNow(s->roots().back());
     w._routines.Clear();
     w._behaviours.clear();
+    for (auto& l : w._phaseLists) l.clear();
+    for (auto& r : w._phaseRunnable) r.clear();
     w._pendingStarts.clear();
     w._batchObjects.clear();
     w._batchDepth = 0;
@@ -96,6 +98,11 @@ void World::EndBatch() {
 void World::RegisterBehaviour(Behaviour* b) {
     b->_slot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(b);
+    for (int i = 0; i < 3; ++i) {
+        b->_phaseSlots[i] = static_cast<int>(_phaseLists[i].size());
+        _phaseLists[i].push_back(b);
+        _phaseRunnable[i].push_back(0);
+    }
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
@@ -104,6 +111,14 @@ void World::UnregisterBehaviour(Behaviour* b) {
         _needsCompact = true;
     }
     b->_slot = -1;
+    for (int i = 0; i < 3; ++i) {
+        int slot = b->_phaseSlots[i];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < _phaseLists[i].size() && _phaseLists[i][slot] == b) {
+            _phaseLists[i][slot] = nullptr;
+            _phaseRunnable[i][slot] = 0;
+        }
+        b->_phaseSlots[i] = -1;
+    }
     b->_runnable = false;
     if (b->_pendingStart) {
         // Only a waiting behaviour is listed, and unloads remove the newest first:
@@ -155,6 +170,17 @@ void World::InvokeGuarded(Behaviour* b, const char* what, void (Behaviour::*fn)(
 void World::UpdateRunnable(Behaviour* b) {
     b->_runnable = b->_started && b->_enabled && b->gameObject() && b->gameObject()->activeInHierarchy() &&
                    !b->IsDestroyed();
+    for (int i = 0; i < 3; ++i)
+        if (int slot = b->_phaseSlots[i]; slot >= 0) _phaseRunnable[i][slot] = b->_runnable;
+}
+
+void World::LeavePhase(Behaviour* b, int phase) {
+    int slot = b->_phaseSlots[phase];
+    if (slot < 0 || _phaseLists[phase][slot] != b) return;
+    _phaseLists[phase][slot] = nullptr;
+    _phaseRunnable[phase][slot] = 0;
+    b->_phaseSlots[phase] = -1;
+    _needsCompact = true;
 }
 
 void World::AwakeAndEnable(const std::vector<GameObject*>& objects) {
@@ -264,18 +290,20 @@ void World::RunStarts() {
     }
 }
 
-void World::Dispatch(void (Behaviour::*fn)(), const char* what) {
-    const std::size_t n = _behaviours.size();
+template <int List>
+void World::Dispatch(const char* what) {
+    const std::size_t n = _phaseLists[List].size(); // behaviours added during the pass wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->_runnable) {
-            try {
-                (b->*fn)();
-            } catch (const std::exception& e) {
-                LogCallbackError(b, what, e.what());
-            } catch (...) {
-                LogCallbackError(b, what, "unknown exception");
-            }
+        if (!_phaseRunnable[List][i]) continue;
+        Behaviour* b = _phaseLists[List][i];
+        try {
+            if constexpr (List == 0) b->FixedUpdate();
+            else if constexpr (List == 1) b->Update();
+            else b->LateUpdate();
+        } catch (const std::exception& e) {
+            LogCallbackError(b, what, e.what());
+        } catch (...) {
+            LogCallbackError(b, what, "unknown exception");
         }
     }
 }
@@ -309,16 +337,16 @@ void World::RunFrame(float unscaledDelta) {
     for (int i = 0; i < steps; ++i) {
         Time::BeginFixedStep();
         RunStarts();
-        Dispatch(&Behaviour::FixedUpdate, "FixedUpdate");
+        Dispatch<0>("FixedUpdate");
         RunHooks(FramePhase::FixedStep);
         Time::EndFixedStep();
     }
     RunStarts();
     RunHooks(FramePhase::PreUpdate);
-    Dispatch(&Behaviour::Update, "Update");
+    Dispatch<1>("Update");
     _routines.Tick();
     RunHooks(FramePhase::Animation);
-    Dispatch(&Behaviour::LateUpdate, "LateUpdate");
+    Dispatch<2>("LateUpdate");
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::PostRender);
     FlushDestroys();
@@ -340,6 +368,20 @@ void World::Compact() {
     _needsCompact = false;
     std::erase(_behaviours, nullptr);
     for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_slot = static_cast<int>(i);
+    for (int l = 0; l < 3; ++l) {
+        auto& list = _phaseLists[l];
+        auto& run = _phaseRunnable[l];
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[out] = list[i];
+            run[out] = run[i];
+            list[out]->_phaseSlots[l] = static_cast<int>(out);
+            ++out;
+        }
+        list.resize(out);
+        run.resize(out);
+    }
 }
 
 void World::ApplicationPause(bool paused) {

@@ -77,11 +77,13 @@ public:
     void OnActiveChanged(GameObject* go);
     void OnEnabledChanged(Behaviour* b);
     static void InvokeGuarded(Behaviour* b, const char* what, void (Behaviour::*fn)());
+    // A behaviour whose type has nothing to do in a per-frame phase leaves its list.
+    void LeavePhase(Behaviour* b, int phase);
 
 private:
     World();
     void RunStarts();
-    void Dispatch(void (Behaviour::*fn)(), const char* what);
+    template <int List> void Dispatch(const char* what);
     void RunHooks(FramePhase phase);
     void FlushDestroys();
     void DestroyGameObjectNow(GameObject* go);
@@ -99,6 +101,10 @@ private:
     std::unique_ptr<Scene> _active;
     std::unique_ptr<Scene> _persistent;
     std::vector<Behaviour*> _behaviours;
+    // Per-frame lists (fixed update, update, late update) with a parallel
+    // byte of "runnable" each, so a pass touches only the behaviours it calls.
+    std::vector<Behaviour*> _phaseLists[3];
+    std::vector<unsigned char> _phaseRunnable[3];
     std::vector<Behaviour*> _pendingStarts;
     std::vector<std::pair<Ref<Object>, double>> _destroyQueue;
     std::vector<GameObject*> _batchObjects;
