@@ -1,0 +1,5 @@
+#include "game/localisation/LocalisedFonts.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+void LocalisedFonts::Reflect(eng::TypeBuilder<LocalisedFonts>&) {}

@@ -1,0 +1,7 @@
+#include "game/nav/NavIndicator.h"
+
+#include "engine/scene/Reflect.h"
+
+void NavIndicator::Reflect(eng::TypeBuilder<NavIndicator>& t) { t.Base<eng::Behaviour>(); }
+
+ENG_REGISTER_TYPE(NavIndicator);

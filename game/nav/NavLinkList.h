@@ -1,0 +1,78 @@
+#pragma once
+// The list of links that end at a boundary. It reads like a vector of link
+// pointers; only the navigation graph changes it. While a boundary belongs
+// to a graph its list lives in the graph's own contiguous storage, so a
+// rescan that clears and remakes thousands of links stays in a few pages of
+// memory instead of touching every boundary object of the scene.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class NavBrushLink;
+
+// Storage of one list: a few links in place, more spill to the heap.
+class NavLinkStore {
+public:
+    static constexpr std::uint32_t kInline = 3;
+
+    NavBrushLink* const* data() const { return _spilled ? _spill.data() : _inline; }
+    std::size_t size() const { return _count; }
+
+    void push_back(NavBrushLink* link);
+    // Removes the first occurrence; false when absent.
+    bool erase_first(const NavBrushLink* link);
+    void replace(const NavBrushLink* from, NavBrushLink* to);
+    void clear();
+    template <class Pred>
+    void remove_if(Pred pred) {
+        NavBrushLink** d = mutable_data();
+        std::uint32_t w = 0;
+        for (std::uint32_t r = 0; r < _count; ++r)
+            if (!pred(d[r])) d[w++] = d[r];
+        _count = w;
+        if (_spilled) _spill.resize(w);
+    }
+
+private:
+    NavBrushLink** mutable_data() { return _spilled ? _spill.data() : _inline; }
+    NavBrushLink* _inline[kInline] = {nullptr, nullptr, nullptr};
+    std::uint32_t _count = 0;
+    bool _spilled = false;
+    std::vector<NavBrushLink*> _spill;
+};
+
+class NavLinkList {
+public:
+    NavLinkList() = default;
+    NavLinkList(const NavLinkList&) = delete;
+    NavLinkList& operator=(const NavLinkList&) = delete;
+
+    NavBrushLink* const* begin() const { return _store->data(); }
+    NavBrushLink* const* end() const { return _store->data() + _store->size(); }
+    std::size_t size() const { return _store->size(); }
+    bool empty() const { return _store->size() == 0; }
+    NavBrushLink* operator[](std::size_t i) const { return _store->data()[i]; }
+    NavBrushLink* front() const { return _store->data()[0]; }
+    NavBrushLink* back() const { return _store->data()[_store->size() - 1]; }
+
+private:
+    friend class NavBrushGraph;
+    friend class NavBoundaryComponent;
+    friend class NavAStar;
+    friend class NavLinkEditor;
+    NavLinkStore* store() { return _store; }
+    const NavLinkStore* store() const { return _store; }
+    void Attach(NavLinkStore* store) { _store = store ? store : &_own; }
+    bool attachedToGraph() const { return _store != &_own; }
+
+    NavLinkStore _own;
+    NavLinkStore* _store = &_own;
+};
+
+// Changes a boundary's list from outside the graph (the reference
+// implementation of the tests builds its own links this way).
+class NavLinkEditor {
+public:
+    static void Append(NavLinkList& list, NavBrushLink* link) { list.store()->push_back(link); }
+    static void EraseFirst(NavLinkList& list, const NavBrushLink* link) { list.store()->erase_first(link); }
+};

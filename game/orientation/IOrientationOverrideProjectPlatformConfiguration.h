@@ -1,0 +1,7 @@
+#pragma once
+// The project's answer to whether the screen counts as landscape.
+class IOrientationOverrideProjectPlatformConfiguration {
+public:
+    virtual ~IOrientationOverrideProjectPlatformConfiguration() = default;
+    virtual bool IsLandscape() = 0;
+};

@@ -1,0 +1,45 @@
+#include "game/services/Analytics.h"
+
+#include "engine/core/Reset.h"
+#include "engine/scene/Reflect.h"
+
+namespace {
+const eng::ResetRegistration s_reset(100, [] { Analytics::analyticsProviders().clear(); });
+
+template <class F>
+void ForEachProvider(F&& f) {
+    // A provider may add providers while it is called; the list is walked by index.
+    auto& providers = Analytics::analyticsProviders();
+    for (std::size_t i = 0; i < providers.size(); ++i) {
+        std::shared_ptr<AnalyticsProvider> provider = providers[i];
+        if (provider) f(*provider);
+    }
+}
+} // namespace
+
+void Analytics::Reflect(eng::TypeBuilder<Analytics>& t) { t.Base<eng::Behaviour>(); }
+
+std::vector<std::shared_ptr<AnalyticsProvider>>& Analytics::analyticsProviders() {
+    static std::vector<std::shared_ptr<AnalyticsProvider>> providers;
+    return providers;
+}
+
+void Analytics::LogEvent(const std::string& name) {
+    ForEachProvider([&](AnalyticsProvider& p) { p.LogEvent(name); });
+}
+
+void Analytics::LogPivotEventWithVars(const std::string& name, const std::string& paramName, const std::string& paramValue) {
+    ForEachProvider([&](AnalyticsProvider& p) { p.LogPivotEventWithVars(name, paramName, paramValue); });
+}
+
+void Analytics::StartAnalyticsForVelmora(const std::string& playerId) {
+    ForEachProvider([&](AnalyticsProvider& p) { p.StartSession(playerId); });
+}
+
+void Analytics::Stop() {
+    ForEachProvider([](AnalyticsProvider& p) { p.Stop(); });
+}
+
+void Analytics::Awake() {}
+
+ENG_REGISTER_TYPE(Analytics);

@@ -1,0 +1,30 @@
+#pragma once
+// The static analytics facade: every call goes to each registered provider
+// in list order. An exception from a provider leaves the call (the providers
+// after it are skipped). With no provider registered nothing happens.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "game/services/AnalyticsProvider.h"
+
+namespace eng { template <class T> class TypeBuilder; }
+
+class Analytics : public eng::Behaviour {
+public:
+    static void Reflect(eng::TypeBuilder<Analytics>& t);
+
+    // The providers, in the order they were added; never de-duplicated.
+    static std::vector<std::shared_ptr<AnalyticsProvider>>& analyticsProviders();
+
+    static void LogEvent(const std::string& name);
+    static void LogPivotEventWithVars(const std::string& name, const std::string& paramName, const std::string& paramValue);
+    // Starts every provider's session for the player.
+    static void StartAnalyticsForVelmora(const std::string& playerId);
+    static void Stop();
+
+    // Registers the game's providers (the engine analytics and attribution
+    // providers join here once they exist).
+    void Awake() override;
+};
