@@ -1,5 +1,12 @@
 # One library per folder: game_library(<name> DEPS <targets...>) builds every
 # .cpp of the calling folder into a shared library named <name>.
+#
+# The game's areas call each other both ways (the scene root wakes the
+# catalogue, the catalogue replays action sequences that send scene events),
+# and CMake refuses cycles between libraries. So a library lists in DEPS only
+# the libraries below it; where it calls back up into a library that depends
+# on it, it leaves that edge out (shared libraries may hold undefined symbols
+# until load) and every program that uses it links both.
 function(game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
