@@ -1,5 +1,7 @@
 #include "engine/app/AppRunner.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/SceneManager.h"
@@ -23,9 +25,17 @@ int AppRunner::Run(const AppOptions& options) {
 
     World& world = World::Get();
     _framesRun = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     while (!world.quitRequested() && (!options.frames || _framesRun < *options.frames)) {
         if (beforeFrame) beforeFrame();
-        world.RunFrame(options.frameDelta);
+        float delta = options.frameDelta;
+        if (!options.headless) {
+            const Clock::time_point now = Clock::now();
+            if (_framesRun > 0) delta = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        world.RunFrame(delta);
         if (afterFrame) afterFrame();
         ++_framesRun;
     }

@@ -11,7 +11,9 @@ namespace eng {
 struct AppOptions {
     std::string scene;                          // first scene to load
     std::optional<int> frames;                  // stop after this many frames (none: until quit)
-    float frameDelta = 1.0f / 60.0f;            // fixed delta of headless frames
+    float frameDelta = 1.0f / 60.0f;            // fixed delta of headless frames (and of a window's first)
+    // Headless frames are all frameDelta long on a clock made of those deltas,
+    // so runs repeat; otherwise each frame takes the real time since the last.
     bool headless = true;
     std::optional<std::filesystem::path> dataFolder;
     std::optional<std::filesystem::path> assetsFolder;

@@ -1,52 +1,205 @@
-// The game binary. Runs the game's frames; without a display (or with
-// --headless) it runs them off screen at a fixed frame delta.
+// The game binary. With a display it opens a window (the left mouse button
+// is one finger, Escape is the back key); without one, or with --headless,
+// it runs the same frames off screen at a fixed frame delta, and can save
+// what they drew.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/AppRunner.h"
+#include "engine/app/FrameCapture.h"
+#include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ReplayInputSource.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/RenderBackend.h"
 #include "engine/scene/Project.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/store/Files.h"
 #include "engine/store/Folders.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+// Exit codes besides 0 and the runner's 1 (a scene that cannot be loaded).
+constexpr int kBadOptions = 2;
+constexpr int kNoDisplay = 3;
+constexpr int kNoDrawing = 4;
+
+bool ParseInt(std::string_view s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// "WxH" with both sides positive.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const auto x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(std::string_view(text).substr(0, x), w) ||
+        !ParseInt(std::string_view(text).substr(x + 1), h) || w <= 0 || h <= 0)
+        return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+std::string SceneList() {
+    std::string out;
+    for (const auto& s : eng::Project::Scenes()) out += (out.empty() ? "" : ", ") + s;
+    return out.empty() ? "none listed" : out;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Dioramas: a puzzle game of impossible architecture"};
-    eng::AppOptions options;
     bool headless = false;
     std::string scene;
     int frames = -1;
+    std::string size;
+    float dpi = 0.0f;
+    std::string replay;
+    std::string screenshot;
+    std::vector<std::string> every;
     std::string data;
     std::string assets;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
     cli.add_option("--scene", scene, "Scene to start in (default: the project's first scene)");
-    cli.add_option("--frames", frames, "Stop after this many frames");
+    cli.add_option("--frames", frames, "Stop after this many frames (headless default: 600, or the replay's length)");
+    cli.add_option("--size", size, "Screen size WxH in pixels (default: 1080x1920 headless, a 540x960 window)");
+    cli.add_option("--dpi", dpi, "Screen density in dots per inch");
+    cli.add_option("--replay", replay, "Input from a replay file (lines of 'frame <n> touch <finger> <phase> <x> <y>', ...)");
+    cli.add_option("--screenshot", screenshot, "Save the last frame as this PNG file");
+    cli.add_option("--screenshots-every", every, "Save every N-th frame into DIR as frame_000123.png")
+        ->expected(2)
+        ->type_name("N DIR");
     cli.add_option("--data", data, "Persistent data folder (default: the user's data folder; also GAME_DATA_DIR)");
     cli.add_option("--assets", assets, "Assets folder (default: the build's; also GAME_ASSETS)");
     CLI11_PARSE(cli, argc, argv);
 
+    eng::AppOptions options;
     if (!data.empty()) options.dataFolder = data;
     if (!assets.empty()) {
         options.assetsFolder = assets;
         eng::Folders::SetAssetsPath(assets);
     }
+    if (options.dataFolder) eng::Folders::SetPersistentDataPath(*options.dataFolder);
+
+    std::optional<std::pair<int, int>> screenSize;
+    if (!size.empty() && !(screenSize = ParseSize(size))) {
+        std::fprintf(stderr, "--size wants WIDTHxHEIGHT in pixels, like 1080x1920; got \"%s\"\n", size.c_str());
+        return kBadOptions;
+    }
+    if (frames == 0 || frames < -1) {
+        std::fprintf(stderr, "--frames wants a positive number of frames\n");
+        return kBadOptions;
+    }
+    eng::FrameCapture capture;
+    if (!screenshot.empty()) capture.last = screenshot;
+    if (!every.empty()) {
+        if (every.size() != 2 || !ParseInt(every[0], capture.every) || capture.every <= 0) {
+            std::fprintf(stderr, "--screenshots-every wants a positive frame count and a folder\n");
+            return kBadOptions;
+        }
+        capture.folder = every[1];
+    }
+
     if (scene.empty()) {
         const auto& scenes = eng::Project::Scenes();
         if (scenes.empty()) {
             std::fprintf(stderr, "No scene given and the project lists none\n");
-            return 2;
+            return kBadOptions;
         }
         scene = scenes.front();
     }
+    if (!eng::SceneManager::SceneExists(scene)) {
+        std::fprintf(stderr, "Scene \"%s\" does not exist in %s (the project's scenes: %s)\n", scene.c_str(),
+                     (eng::Folders::AssetsPath() / "scenes").string().c_str(), SceneList().c_str());
+        return 1;
+    }
     options.scene = scene;
-    if (frames >= 0) options.frames = frames;
-    // Drawing to a window is not available yet: every run is off screen.
-    options.headless = true;
-    if (!headless) std::fprintf(stderr, "No window back end yet; running off screen\n");
-    if (!options.frames) options.frames = 600;
+
+    std::unique_ptr<eng::ReplayInputSource> replaySource;
+    if (!replay.empty()) {
+        if (!eng::Files::Exists(replay)) {
+            std::fprintf(stderr, "Replay file \"%s\" does not exist\n", replay.c_str());
+            return kBadOptions;
+        }
+        replaySource = eng::ReplayInputSource::FromFile(replay);
+    }
+
+    // A window when a display is named and not told otherwise; one that is
+    // named but cannot be opened is an error, not a silent headless run.
+    std::unique_ptr<eng::Window> window;
+    if (!headless && !eng::Window::DisplayNamed()) {
+        std::fprintf(stderr, "No display (DISPLAY / WAYLAND_DISPLAY unset): running headless\n");
+        headless = true;
+    }
+    if (!headless) {
+        eng::Window::Options w;
+        if (screenSize) w.width = screenSize->first, w.height = screenSize->second;
+        std::string why;
+        window = eng::Window::Open(w, &why);
+        if (!window) {
+            std::fprintf(stderr, "Cannot open a window on the display: %s\nUse --headless to run without one.\n",
+                         why.c_str());
+            return kNoDisplay;
+        }
+    } else if (screenSize) {
+        eng::Screen::SetSize(screenSize->first, screenSize->second);
+    }
+    if (dpi > 0.0f) eng::Screen::SetDpi(dpi);
+
+    std::string why;
+    const bool drawing = window ? eng::RenderBackend::StartOnCurrentContext(&why) : eng::RenderBackend::StartHeadless(&why);
+    if (!drawing) {
+        if (window || capture.wanted()) {
+            std::fprintf(stderr, "Cannot draw: %s\n", why.c_str());
+            return kNoDrawing;
+        }
+        std::fprintf(stderr, "Drawing is off (%s); running the frames without it\n", why.c_str());
+    }
+
+    if (replaySource) {
+        if (frames < 0 && !window) frames = std::max(replaySource->lastFrame(), 1);
+        eng::Input::SetSource(std::move(replaySource));
+    } else if (window) {
+        eng::Input::UseSource<eng::SdlInputSource>(*window);
+    }
+    options.headless = !window;
+    if (frames > 0) options.frames = frames;
+    else if (!window) options.frames = 600;
 
     eng::AppRunner runner;
+    bool captureFailed = false;
+    int framesDone = 0;
+    runner.beforeFrame = [&] {
+        // With a replay driving input the window's events still need handling.
+        if (window && eng::Input::source() && !dynamic_cast<eng::SdlInputSource*>(eng::Input::source()))
+            window->PumpEvents(nullptr);
+    };
+    int framesDrawn = 0;
+    runner.afterFrame = [&] {
+        ++framesDone;
+        // A frame no camera drew to shows black, not what the buffer held before.
+        if (drawing && eng::RenderBackend::stats().frames == framesDrawn) eng::RenderBackend::BeginFrame();
+        framesDrawn = eng::RenderBackend::stats().frames;
+        const bool final = (options.frames && framesDone >= *options.frames) || eng::World::Get().quitRequested();
+        if (drawing && capture.wanted() && !capture.CaptureAfter(eng::Time::frameCount(), final)) captureFailed = true;
+        if (window) window->Present();
+    };
     int code = runner.Run(options);
+    eng::RenderBackend::Shutdown();
+    window.reset();
     if (code == 0) std::printf("Ran %d frames of scene %s\n", runner.framesRun(), scene.c_str());
+    if (code == 0 && captureFailed) {
+        std::fprintf(stderr, "Some screenshots could not be written\n");
+        code = kNoDrawing;
+    }
     return code;
 }

@@ -1,0 +1,135 @@
+// Headless frames at the portrait phone's 1080 x 1920: a diorama of a few
+// hundred lit blocks against clearing an empty frame, and their ratio. Each
+// frame waits for the GPU to finish, so the times are whole frames.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Reset.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/RenderBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+using namespace eng;
+
+bool Start(benchmark::State& state) {
+    ResetRuntime();
+    std::string why;
+    if (!RenderBackend::StartHeadless(&why)) {
+        state.SkipWithError(("no headless OpenGL: " + why).c_str());
+        return false;
+    }
+    Screen::SetSize(1080, 1920);
+    GameObject* go = GameObject::Create("Camera");
+    go->transform()->SetPosition({-12, 14, -12});
+    go->transform()->SetEulerAngles({35.264f, 45.0f, 0.0f});
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 12.0f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.55f, 0.75f, 0.85f, 1.0f);
+    return true;
+}
+
+// A 14 x 14 floor, a walled courtyard and a few towers: 304 blocks, three materials.
+int BuildDiorama() {
+    auto stone = std::make_shared<Material>(Shader::Find("Standard"));
+    stone->SetColor(Color(0.85f, 0.8f, 0.7f));
+    auto roof = std::make_shared<Material>(Shader::Find("Standard"));
+    roof->SetColor(Color(0.75f, 0.35f, 0.3f));
+    auto water = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    water->SetColor(Color(0.3f, 0.6f, 0.9f, 0.7f));
+    water->SetRenderQueue(RenderQueue::Transparent);
+    int count = 0;
+    auto block = [&](Vector3 p, const std::shared_ptr<Material>& m) {
+        GameObject* go = GameObject::Create("Block");
+        go->transform()->SetPosition(p);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        ++count;
+    };
+    for (int x = 0; x < 14; ++x)
+        for (int z = 0; z < 14; ++z) block({x - 7.0f, 0.0f, z - 7.0f}, (x > 4 && x < 9 && z > 4 && z < 9) ? water : stone);
+    for (int i = 0; i < 12; ++i) {
+        block({i - 6.0f, 1.0f, -6.0f}, stone);
+        block({i - 6.0f, 1.0f, 6.0f}, stone);
+        block({-6.0f, 1.0f, i - 5.0f}, stone);
+        block({6.0f, 1.0f, i - 5.0f}, stone);
+    }
+    for (int t = 0; t < 4; ++t)
+        for (int y = 2; y < 12; ++y) block({t % 2 ? 5.0f : -5.0f, static_cast<float>(y), t / 2 ? 5.0f : -5.0f}, y == 11 ? roof : stone);
+    const int spire = 304 - count;
+    for (int y = 0; y < spire; ++y) block({0.0f, 2.0f + static_cast<float>(y), 0.0f}, roof);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<Light>();
+    return count;
+}
+
+void Frame() {
+    RenderBackend::BeginFrame();
+    Camera::RenderAll();
+    RenderBackend::Finish();
+}
+
+void BM_ClearEmptyFrame(benchmark::State& state) {
+    if (!Start(state)) return;
+    Frame();
+    for (auto _ : state) Frame();
+    RenderBackend::Shutdown();
+}
+BENCHMARK(BM_ClearEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DioramaFrame(benchmark::State& state) {
+    if (!Start(state)) return;
+    const int blocks = BuildDiorama();
+    Frame(); // uploads
+    // To look at what is measured: BENCH_RENDER_SCREENSHOT=diorama.png.
+    if (const char* shot = std::getenv("BENCH_RENDER_SCREENSHOT")) RenderBackend::CaptureScreenshot(shot);
+    for (auto _ : state) Frame();
+    state.counters["blocks"] = blocks;
+    state.counters["drawCalls"] = RenderBackend::stats().drawCalls;
+    RenderBackend::Shutdown();
+}
+BENCHMARK(BM_DioramaFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console report, keeping each benchmark's real time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto empty = reporter.times.find("BM_ClearEmptyFrame/real_time");
+    auto diorama = reporter.times.find("BM_DioramaFrame/real_time");
+    if (empty != reporter.times.end() && diorama != reporter.times.end() && empty->second > 0)
+        std::printf("Diorama frame / empty frame at 1080x1920: %.2f ms / %.2f ms = %.2fx\n", diorama->second,
+                    empty->second, diorama->second / empty->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The one shader program every material draws with. Its switches (lit or
+// not, texture or not, normals or face normals, clip planes) are uniforms,
+// so a frame never changes programs.
+//
+//   colour  = _Color x vertex colour x texture(_MainTex, uv x scale + offset)
+//   lit     : colour.rgb x (ambient + light colour x intensity x max(0, n . -lightDirection))
+//             n is the mesh's normal, or the face's own normal when the mesh has none
+//   glow    : colour.rgb = mix(colour.rgb, _EmissionColor or white, _Blend)
+//   planes  : a fragment at world point p is dropped when dot(plane.xyz, p) + plane.w < 0
+#include <string>
+
+namespace eng::gl {
+
+struct Program {
+    unsigned id = 0;
+    // Uniform locations.
+    int model = -1, viewProjection = -1, normalMatrix = -1;
+    int color = -1, useTexture = -1, mainTex = -1, mainTexST = -1;
+    int lit = -1, hasNormals = -1, lightDirection = -1, lightColor = -1, ambient = -1, viewForward = -1;
+    int blend = -1, blendColor = -1, planes = -1, planeMask = -1;
+
+    // Compiles and links; false with the compiler's log in *error.
+    bool Build(std::string* error);
+    void Release();
+};
+
+} // namespace eng::gl
