@@ -1,6 +1,19 @@
 #pragma once
-// The level catalogue: which level the active scene is, and every move from
-// level to level.
+// The level catalogue and the player's progress through it: every scene the
+// game can be in (LevelName), and per level whether it is completed, whether
+// its unlocking was shown and which secrets were found. It answers which
+// level the active scene is, which levels are unlocked, chapter numbers,
+// localised names and the expansion flag. Every move from level to level
+// goes through LoadLevel, which passes through the scene "LoadingScene".
+//
+// Scene names: a level's scene is its value name, or the name followed by
+// " Export" for Prelude, Intro to Zen, Volcano to Rebuild and both windmills.
+// A scene name maps back to the value whose name it is, also with every
+// " Export" removed; any other name is None.
+//
+// Queries about None give false, -1 or nothing. LoadLevel(None), a secret
+// index out of range and an unlock query on an entry without precursors are
+// logged errors with a safe answer.
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,45 +21,90 @@
 
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelName.h"
+#include "game/levels/TimeKeeper.h"
 
-// Stand-in: the catalogue's names, scene names and expansion flags, the scene
-// name mapping and the level select remembered for the windmills are real;
-// LoadLevel and SetLevelCompleted only record what they were asked (and
-// SetLevelCompleted sets the flags it owns). Saving, analytics, the timer,
-// unlocks and secrets come later.
+class UserDataController;
+
 class LevelManager {
 public:
     static LevelManager& Instance();
 
     // The catalogue entry of the active scene; None outside the catalogue.
     static LevelName CurrentLevel();
-    // The value whose name is the scene name, also with " Export" removed; else None.
     static LevelName GetLevelNameForScene(std::string_view sceneName);
+    // The level last entered (kept by the instance; stored as "lastPlayedLevel").
+    static LevelName LastPlayedLevel();
+    static void SetLastPlayedLevel(LevelName level);
     // The level select that was left to enter a windmill level (LevelSelect until then).
     static LevelName lastLevelSelect();
 
-    // The value name.
+    // ---- naming ----
     std::string GetLevelName(LevelName level) const;
     LevelName GetLevelIDFromName(std::string_view name) const { return GetLevelNameForScene(name); }
     // The scene loaded for the level; empty for a value outside the catalogue.
     std::string GetSceneName(LevelName level) const;
-    bool IsExpansionLevel(LevelName level) const;
-    bool IsLevelCompleted(LevelName level) const;
+    // The localised name of the level; empty for entries without a name key.
+    std::string GetLocalisedLevelName(LevelName level) const;
+    // The string-table key of the level's name; empty for entries without one.
+    std::string GetLocalisedLevelNameKey(LevelName level) const;
     const std::map<LevelName, LevelData>& levelData() const { return _levelData; }
+    std::map<LevelName, LevelData>& levelData() { return _levelData; }
 
-    void LoadLevel(LevelName level);
+    // ---- progress ----
     void SetLevelCompleted(LevelName level);
+    bool IsLevelCompleted(LevelName level) const;
+    bool HasShownLevelUnlock(LevelName level) const;
+    void SetHasShownLevelUnlock(LevelName level);
+    void SetAllLevelsComplete();
+    bool IsLevelUnlocked(LevelName level) const;
+    bool IsMainGameComplete() const { return IsLevelCompleted(LevelName::Zen); }
+    // From the highest value down, the first completed one; None when none is.
+    LevelName GetHighestUnlockedLevel() const;
 
-    bool showEnding = false;
-    bool showLevelComplete = false;
+    // ---- shape of the catalogue ----
+    // The value after this one; None after the last value or for a value outside the enumeration.
+    LevelName GetNextLevel(LevelName level) const;
+    std::vector<LevelName> GetLevelPrecursors(LevelName level) const;
+    int GetLevelChapterNumber(LevelName level) const;
+    bool IsExpansionLevel(LevelName level) const;
 
-    // What this stand-in was asked, in order (for tests of the callers).
+    // ---- secrets ----
+    void InitSecrets(LevelName level, int numSecrets);
+    int GetLevelSecretsFound(LevelName level) const;
+    int GetLevelTotalSecrets(LevelName level) const;
+    void SetLevelSecretCollected(LevelName level, int secretIdx);
+    bool IsLevelSecretCollected(LevelName level, int secretIdx) const;
+
+    // ---- moving ----
+    // Makes the level the last played one and saves the user data (except
+    // when entering LevelSelect from anywhere but LevelSelect itself), logs
+    // "PlayingLevel_<name>", restarts the level clock and opens the loading
+    // scene, which opens the level's scene at the end of the next frame.
+    // Nothing happens under a test scene root.
+    void LoadLevel(LevelName level);
+
+    // Seconds rounded up to whole minutes (61 gives 120; 0 stays 0).
+    static double RoundToNearestMinute(double seconds);
+    // Checks the scene-name examples (no effect in this build).
+    void DoTests() const;
+
+    bool showEnding = false;        // Zen has just been completed
+    bool showLevelComplete = false; // a level has just been completed
+    TimeKeeper timeKeeper;
+
+    // Every load and completion asked for (and not refused for a test scene), in order.
     std::vector<LevelName> recordedLoads;
     std::vector<LevelName> recordedCompletions;
 
 private:
     LevelManager();
+    LevelData* Entry(LevelName level);
+    const LevelData* Entry(LevelName level) const;
+    // Saves the user data.
+    void Save();
 
     std::map<LevelName, LevelData> _levelData;
+    std::map<LevelName, std::string> _localisedLevelName;
+    LevelName _lastPlayedLevel = LevelName::None;
     static inline LevelName _lastLevelSelect = LevelName::LevelSelect;
 };

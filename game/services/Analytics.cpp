@@ -1,7 +1,10 @@
 #include "game/services/Analytics.h"
 
 #include "engine/core/Reset.h"
+#include "engine/reflect/Enum.h"
 #include "engine/scene/Reflect.h"
+#include "game/levels/LevelManager.h"
+#include "game/velmora/VelmoraTelemetry.h"
 
 namespace {
 const eng::ResetRegistration s_reset(100, [] { Analytics::analyticsProviders().clear(); });
@@ -30,6 +33,27 @@ void Analytics::LogEvent(const std::string& name) {
 
 void Analytics::LogPivotEventWithVars(const std::string& name, const std::string& paramName, const std::string& paramValue) {
     ForEachProvider([&](AnalyticsProvider& p) { p.LogPivotEventWithVars(name, paramName, paramValue); });
+}
+
+void Analytics::LogLevelCompletedVelmora(LevelName levelName) {
+    LevelManager& levels = LevelManager::Instance();
+    const int number = levelName == LevelName::Windmill_blue
+                           ? 19
+                           : 10 * (levels.IsExpansionLevel(levelName) ? 1 : 0) + levels.GetLevelChapterNumber(levelName);
+    if (levelName == LevelName::Zen) VelmoraTelemetry::LogGameCompleted();
+    if (levelName == LevelName::Prelude) LogTutorialCompleted();
+    VelmoraTelemetry::LogProgressCheckpointComplete(number, eng::EnumName(levelName) + "_Completed", "LEVEL", "");
+}
+
+void Analytics::LogVelmoraFirstTimeUserExperienceStart() {
+    VelmoraTelemetry::LogNewGameStarted();
+    VelmoraTelemetry::LogFirstTimeUserExperienceStarted();
+}
+
+void Analytics::LogTutorialCompleted() {
+    VelmoraTelemetry::LogFirstTimeUserExperienceStepCompleted(1, "PreludeCompleted");
+    VelmoraTelemetry::LogFirstTimeUserExperienceCompleted();
+    // The attribution service's tutorial event joins here once that service exists.
 }
 
 void Analytics::StartAnalyticsForVelmora(const std::string& playerId) {

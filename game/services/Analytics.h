@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "game/levels/LevelName.h"
 #include "game/services/AnalyticsProvider.h"
 
 namespace eng { template <class T> class TypeBuilder; }
@@ -20,6 +21,15 @@ public:
 
     static void LogEvent(const std::string& name);
     static void LogPivotEventWithVars(const std::string& name, const std::string& paramName, const std::string& paramValue);
+    // Progress telemetry of a completion, sent before the level is marked
+    // completed: checkpoint 10 x (expansion) + the level's chapter (19 for
+    // Windmill_blue); Zen first reports the game completed, Prelude the
+    // tutorial completed.
+    static void LogLevelCompletedVelmora(LevelName levelName);
+    // A new game starts, then the first-time experience.
+    static void LogVelmoraFirstTimeUserExperienceStart();
+    // The first-time experience's step 1 "PreludeCompleted", then its end.
+    static void LogTutorialCompleted();
     // Starts every provider's session for the player.
     static void StartAnalyticsForVelmora(const std::string& playerId);
     static void Stop();

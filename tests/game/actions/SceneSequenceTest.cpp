@@ -45,9 +45,8 @@ TEST(SceneSequenceTest, ASequenceInASceneFileRunsEndToEnd) {
     eng::World::Get().RunFrame(0.125f); // half a second after the start
     EXPECT_EQ(SoundsPosted(), (std::vector<std::string>{"World/Intro@5", "World/Outro@5"}));
     EXPECT_EQ(LevelManager::Instance().recordedLoads, (std::vector<LevelName>{LevelName::LevelSelect}));
-    EXPECT_EQ(eng::World::Get().routines().Count(), 1u); // the event step waits a frame
-    eng::World::Get().RunFrame(0.125f);
-    EXPECT_EQ(eng::World::Get().routines().Count(), 0u);
+    // QuitLevel went through the catalogue: the loading scene replaced this one at the end of the frame.
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "LoadingScene");
 }
 
 TEST(SceneSequenceTest, ACopiedSequenceKeepsItsStepsAndTargets) {

@@ -1,0 +1,18 @@
+#pragma once
+// A shared store in memory for tests: counts how often it is written out.
+#include "game/userdata/SharedStorageRecord.h"
+
+class MemoryStorage : public SharedStorageRecord {
+public:
+    void Synchronise(bool save) override {
+        ++synchronises;
+        if (save) ++saves;
+    }
+    void Reset() override {
+        _data._intValues.Clear();
+        _data._stringValues.Clear();
+    }
+    StorageData& record() { return _data; }
+    int saves = 0;
+    int synchronises = 0;
+};
