@@ -101,9 +101,12 @@ void ApplyTransformValues(const Json& j, GameObject* go, LoadContext& ctx) {
 }
 
 void ReadComponent(const Json& cj, GameObject* go, FileContext& ctx) {
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+    // The type is named by "type", or by "component" when the type has a
+    // field called "type" of its own.
+    const char* typeKey = cj.is_object() && cj.contains("component") ? "component" : "type";
+    if (!cj.is_object() || !cj.contains(typeKey) || !cj[typeKey].is_string())
         throw LoadError("a component needs a \"type\" name");
-    std::string typeName = cj["type"].get<std::string>();
+    std::string typeName = cj[typeKey].get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || !type->isComponent) throw LoadError("unknown component type \"" + typeName + "\"");
     Component* c = nullptr;
@@ -113,7 +116,7 @@ void ReadComponent(const Json& cj, GameObject* go, FileContext& ctx) {
         c = go->AddComponent(*type);
     }
     for (auto it = cj.begin(); it != cj.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == typeKey) continue;
         const TypeInfo* owner = nullptr;
         const FieldInfo* f = type->FindField(it.key(), &owner);
         if (!f) throw LoadError("unknown field \"" + it.key() + "\" of " + typeName);
@@ -294,7 +297,7 @@ Json SerializeObject(const GameObject& go, CopyContext& ctx) {
             continue;
         }
         Json cj = Json::object();
-        cj["type"] = ti->name;
+        cj[ti->FindField("type") ? "component" : "type"] = ti->name;
         for (auto& [owner, f] : ti->AllFields()) cj[f->name] = f->write(owner->fromComponent(c.get()), ctx);
         comps.push_back(std::move(cj));
     }

@@ -4,7 +4,8 @@
 // A scene file is {"objects": [object, ...]}; a template file is
 // {"object": object}. An object: "id" (unique in the file), "name", "layer"
 // (name or number), "tag", "active", "position", "rotation" (Euler degrees),
-// "scale", "components" ([{"type": "T", field: value, ...}]), "children";
+// "scale", "components" ([{"type": "T", field: value, ...}], or
+// {"component": "T", ...} for a type with a field called "type"), "children";
 // or {"template": "Name", ...} to place a stored template there with the
 // object's own name, active flag and transform values over it.
 #include <string>

@@ -1,0 +1,415 @@
+#include "game/character/CharacterLocomotion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/anim/Animation.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/character/WalkerSceneLinks.h"
+#include "game/core/D.h"
+#include "game/nav/NavBoundaryComponent.h"
+#include "game/nav/NavBrushComponent.h"
+#include "game/nav/NavBrushLink.h"
+#include "game/nav/NavManager.h"
+#include "game/nav/NavRequest.h"
+#include "game/scene/GameScene.h"
+
+using eng::Vector3;
+using State = BaseLocomotion::LocomotionState;
+
+namespace {
+
+bool IsStandingState(State s) {
+    return s == State::LocoEmpty || s == State::LocoIdle || s == State::LocoIdleLadder || s == State::LocoStairsIdle ||
+           s == State::LocoBlocked;
+}
+
+bool IsIdleState(State s) { return s == State::LocoIdle || s == State::LocoIdleLadder || s == State::LocoStairsIdle; }
+
+std::shared_ptr<NavRequest> CompletedRequest(std::vector<NavBrushComponent*> route) {
+    auto request = std::make_shared<NavRequest>();
+    for (NavBrushComponent* b : route) request->route.emplace_back(b);
+    request->status = NavRequest::RequestStatus::Complete;
+    return request;
+}
+
+} // namespace
+
+void CharacterLocomotion::Reflect(eng::TypeBuilder<CharacterLocomotion>& t) {
+    t.Base<BaseLocomotion>()
+        .Field("thunderbird", &CharacterLocomotion::thunderbird)
+        .Field("animatedObject", &CharacterLocomotion::animatedObject)
+        .Field("shadowRootTransform", &CharacterLocomotion::shadowRootTransform)
+        .Field("sad", &CharacterLocomotion::sad)
+        .Field("sadWalkSpeed", &CharacterLocomotion::sadWalkSpeed)
+        .Field("curseLifting", &CharacterLocomotion::curseLifting)
+        .Field("headTurnAngle", &CharacterLocomotion::headTurnAngle)
+        .Field("headTurnSpeed", &CharacterLocomotion::headTurnSpeed)
+        .Field("hatRemoved", &CharacterLocomotion::hatRemoved)
+        .Field("HeadBone", &CharacterLocomotion::HeadBone)
+        .Field("HatBone", &CharacterLocomotion::HatBone)
+        .Field("endingAnims", &CharacterLocomotion::endingAnims)
+        .Target("StopMoving", &CharacterLocomotion::StopMoving)
+        .Target("ExitDoorBrush", &CharacterLocomotion::ExitDoorBrush);
+}
+
+CharacterLocomotion::CharacterLocomotion() {
+    // Her scene defaults.
+    characterVel = 3.0f;
+}
+
+Vector3 CharacterLocomotion::forward() const { return transform()->forward(); }
+
+NavBrushComponent* CharacterLocomotion::RouteAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(currentRoute.size())) return nullptr;
+    return currentRoute[static_cast<std::size_t>(index)].get();
+}
+
+// ---- start and the late frame --------------------------------------------------------------
+
+void CharacterLocomotion::Start() {
+    InitBase();
+    interpT = 0.0f;
+    currentNodeID = nextNodeID = 0;
+    currentDir = Vector3(0.0f, 0.0f, 1.0f);
+    _locoState = prevState = State::LocoIdle;
+    NavManager* nav = SceneNavManager();
+    if (!nav) throw std::runtime_error("Missing NavManager for Player object");
+    // The level's checkpoint replay is not available yet: she starts where the scene puts her.
+    nav->Init();
+    if (GameScene::instance()) {
+        const Vector3 position = transform()->position();
+        NavBrushComponent* brush = nav->FindNavBrushBelowPanPoint(GameScene::WorldToPanPoint(position), false);
+        if (!brush) D::Error("Failed to find nav node for player at", position);
+        SetLocomotionNodes(brush, forward());
+    }
+    if (eng::GameObject* model = animatedObject.get()) animSystem = model->GetComponent<eng::Animation>();
+    allAIObjects.clear();
+    for (BaseLocomotion* walker : eng::FindObjectsOfType<BaseLocomotion>()) allAIObjects.emplace_back(walker);
+    lastValidVerticalPos = transform()->position();
+}
+
+void CharacterLocomotion::LateUpdate() {
+    if (!endSequenceInProgress) {
+        // Moods: the clip suffix and the walk speed.
+        animSuffix = sad ? "Sad" : (curseLifting ? "CurseLifting" : "");
+        characterVel = sad ? sadWalkSpeed : 3.0f;
+        if (_customAnimRequest.isPending) {
+            _locoState = State::LocoCustomAnim;
+        } else if (_locoState != State::LocoCustomAnim) {
+            NavBrushComponent* last = lastValidBrush();
+            NavBrushComponent* target = targetBrush();
+            // A rescan removed the link under her step: back onto her brush.
+            if (last && target && last != target && !last->GetConnectionBoundary(target))
+                SetLocomotionNodes(last, forward());
+            const State before = _locoState;
+            const State next = SelectLocoState(lastValidBrush(), targetBrush());
+            if (IsIdleState(before) && next != before) {
+                _frameCounter = 0;
+                _walkStartTime = eng::Time::time();
+            }
+            _locoState = next;
+        }
+        UpdateStates();
+    }
+    if (eng::Animation* anim = animSystem.get()) anim->Sample();
+    UpdateShadow();
+}
+
+void CharacterLocomotion::UpdateStates() {
+    if (IsStandingState(_locoState)) ApplyPendingRequest(false);
+    BaseLocomotion::UpdateStates();
+}
+
+// ---- routes -------------------------------------------------------------------------------------
+
+void CharacterLocomotion::AddMoveRequest(std::shared_ptr<NavRequest> request) {
+    if (_locoState == State::LocoBlocked && request)
+        if (BaseLocomotion* threat = _threat.get())
+            if (NavBrushComponent* threatBrush = threat->currentBrush(); threatBrush && threatBrush != lastValidBrush())
+                for (const auto& b : request->route)
+                    if (b.get() == threatBrush) return;
+    navRequest = std::move(request);
+    if (navRequest) navResetPending = true;
+}
+
+bool CharacterLocomotion::ApplyPendingRequest(bool willIncrement) {
+    if (!navResetPending) return false;
+    if (!navRequest) {
+        // Dropped by the blocked state.
+        DropRoute();
+        currentNodeID = nextNodeID = 0;
+        _locoState = getCorrectIdleState(lastValidBrush());
+        return true;
+    }
+    if (navRequest->status != NavRequest::RequestStatus::Complete) return false;
+    navResetPending = false;
+    currentNodeID = 0;
+    interpT = 0.0f;
+    const int size = static_cast<int>(navRequest->route.size());
+    nextNodeID = size - 1 <= 0 ? size - 1 : 1;
+    currentRoute = navRequest->route;
+    // Just arrived: a route that starts on the brush she has just left goes on from where she is.
+    if (willIncrement && currentRoute.size() > 1 && currentRoute.front().get() == lastValidBrush())
+        currentRoute.erase(currentRoute.begin());
+    NavBrushComponent* a = RouteAt(currentNodeID);
+    if (!a) a = lastValidBrush();
+    NavBrushComponent* b = RouteAt(nextNodeID);
+    if (!b) b = lastValidBrush();
+    NavManager* nav = SceneNavManager();
+    if (a != b && !(nav && nav->TestNavBrushesAreStillConnected(a, b, NavManager::DefaultConnectionTolerance))) {
+        DropRoute();
+        b = a;
+    }
+    if (a == b) SetLocomotionNodes(a, forward());
+    else SetLocomotionNodes(a, b);
+    if (currentRoute.empty()) _locoState = getCorrectIdleState(lastValidBrush());
+    return true;
+}
+
+void CharacterLocomotion::IncrementNodes() {
+    if (navResetPending) {
+        const bool taken = ApplyPendingRequest(true);
+        if (currentRoute.empty()) {
+            SetLocomotionNodes(lastValidBrush(), forward());
+            return;
+        }
+        if (taken) return;
+    }
+    const int lastIndex = static_cast<int>(currentRoute.size()) - 1;
+    currentNodeID = std::min(currentNodeID + 1, lastIndex);
+    nextNodeID = std::min(nextNodeID + 1, lastIndex);
+    while (currentNodeID < lastIndex && IsTransitionZone(RouteAt(currentNodeID))) ++currentNodeID;
+    while (nextNodeID < lastIndex && IsTransitionZone(RouteAt(nextNodeID))) ++nextNodeID;
+    NavBrushComponent* a = RouteAt(currentNodeID);
+    if (!a) a = lastValidBrush();
+    NavBrushComponent* b = RouteAt(nextNodeID);
+    if (!b) b = a;
+    NavManager* nav = SceneNavManager();
+    if (a != b && !a->hasPermanentConnections() &&
+        !(nav && nav->TestNavBrushesAreStillConnected(a, b, NavManager::DefaultConnectionTolerance))) {
+        DropRoute();
+        _locoState = getCorrectIdleState(a);
+        b = a;
+    }
+    if (a == b) SetLocomotionNodes(a, forward());
+    else SetLocomotionNodes(a, b);
+}
+
+bool CharacterLocomotion::IsTransitionZone(const NavBrushComponent* brush) {
+    if (!brush) return false;
+    const Vector3 own = brush->transform()->position();
+    for (NavBoundaryComponent* b : brush->gameObject()->GetComponentsInChildren<NavBoundaryComponent>()) {
+        const Vector3 d = b->transform()->position() - own;
+        if (glm::dot(d, d) > 1e-10f) return false;
+    }
+    return true;
+}
+
+void CharacterLocomotion::StopAtTargetBrush() {
+    if (currentRoute.empty()) return;
+    NavBrushComponent* target = targetBrush();
+    for (std::size_t i = currentRoute.size(); i-- > 0;)
+        if (currentRoute[i].get() == target) {
+            currentRoute.resize(i + 1);
+            return;
+        }
+}
+
+void CharacterLocomotion::StopMove() {
+    NavBrushComponent* from = RouteAt(std::max(currentNodeID, 0));
+    if (!from) from = lastValidBrush();
+    AddMoveRequest(CompletedRequest({from, from}));
+    ApplyPendingRequest(false);
+}
+
+void CharacterLocomotion::Stop() {
+    NavBrushComponent* last = lastValidBrush();
+    SetLocomotionNodes(last, forward());
+    DropRoute();
+    _locoState = getCorrectIdleState(last);
+    interpT = 0.0f;
+}
+
+void CharacterLocomotion::SetLocomotionNodes(NavBrushComponent* brush, Vector3 direction) {
+    BaseLocomotion::SetLocomotionNodes(brush, direction);
+    NavBrushComponent* last = lastValidBrush();
+    if (last && !last->isAccessibleByPlayer())
+        if (NavManager* nav = SceneNavManager()) nav->NotifyReconfigurationEnded();
+}
+
+void CharacterLocomotion::SetLocomotionNodes(NavBrushComponent* from, NavBrushComponent* to) {
+    BaseLocomotion::SetLocomotionNodes(from, to);
+    NavBrushComponent* last = lastValidBrush();
+    if (last && !last->isAccessibleByPlayer())
+        if (NavManager* nav = SceneNavManager()) nav->NotifyReconfigurationEnded();
+}
+
+void CharacterLocomotion::Teleport(NavBrushComponent* brush) { SetLocomotionNodes(brush, forward()); }
+
+void CharacterLocomotion::Teleport(Vector3 newPos) {
+    transform()->SetPosition(newPos);
+    NavManager* nav = SceneNavManager();
+    if (!nav) return;
+    Vector3 pan = GameScene::WorldToPanPoint(newPos);
+    pan.z = 0.0f;
+    SetLocomotionNodes(nav->FindNavBrushBelowPanPoint(pan, false), forward());
+}
+
+void CharacterLocomotion::forceDirection(eng::Quaternion orientation) { transform()->SetRotation(orientation); }
+
+void CharacterLocomotion::forceDirection(Vector3 lookDir) {
+    transform()->SetRotation(eng::math::LookRotation(lookDir, characterUp()));
+}
+
+// ---- teleporters ---------------------------------------------------------------------------------
+
+void CharacterLocomotion::ExitDoorBrush() {
+    NavBrushComponent* last = lastValidBrush();
+    if (!last || !last->hasPermanentConnections()) return;
+    ShowCharacter();
+    InsertTeleporterExitPoint(last);
+    ApplyPendingRequest(false);
+    if (eng::Component* door = last->GetOwningDoor()) WalkerSceneLinks::RunTarget(door, "NotifyDelayedExit");
+}
+
+void CharacterLocomotion::InsertTeleporterExitPoint(NavBrushComponent* brush) {
+    if (!brush) return;
+    for (const auto& ref : brush->boundaries()) {
+        NavBoundaryComponent* b = ref.get();
+        if (!b || b->permanentConnection || b->links.empty()) continue;
+        NavBoundaryComponent* other = (*b->links.begin())->GetOtherBoundary(b);
+        NavBrushComponent* next = other ? other->parentBrush() : nullptr;
+        if (!next) continue;
+        AddMoveRequest(CompletedRequest({lastValidBrush(), next}));
+        return;
+    }
+}
+
+// ---- blocking ----------------------------------------------------------------------------------
+
+bool CharacterLocomotion::IsBlocked() {
+    NavBrushComponent* last = lastValidBrush();
+    NavBrushComponent* target = targetBrush();
+    const bool standing = last == target;
+    for (const auto& ref : allAIObjects) {
+        BaseLocomotion* w = ref.get();
+        if (!w || w == this) continue;
+        if (WalkerSceneLinks::IsCrow(w) && w->IsWalkingAroundCorner() &&
+            (w->lastValidBrush() == target || w->targetBrush() == target)) {
+            _threat = w;
+            return true;
+        }
+        bool blocked = false;
+        if (standing) {
+            const bool adjacent = !IsOnLadder() && !IsOnStairs() && last &&
+                                  (last->IsConnectedToBrush(w->lastValidBrush()) || last->IsConnectedToBrush(w->targetBrush()));
+            if (adjacent) {
+                // The untravelled part of her route must stay clear of it.
+                bool clear = false;
+                if (currentRoute.size() > 1) {
+                    clear = true;
+                    NavBrushComponent* wBrush = w->currentBrush();
+                    for (std::size_t i = static_cast<std::size_t>(std::max(currentNodeID, 0)); i < currentRoute.size(); ++i)
+                        if (currentRoute[i].get() == wBrush) clear = false;
+                }
+                blocked = !clear;
+            }
+        } else {
+            blocked = target && target == w->currentBrush();
+        }
+        if (blocked) {
+            _threat = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CharacterLocomotion::StartBlockedState() {
+    interpT = 0.0f;
+    SetLocomotionNodes(lastValidBrush(), forward());
+    DropRoute();
+    navRequest = nullptr;
+    currentNodeID = nextNodeID = 0;
+    _locoState = State::LocoBlocked;
+}
+
+void CharacterLocomotion::PlayTotemClip(BaseLocomotion* totem) {
+    PlayClip(WalkerSceneLinks::TotemIsHigherThanCube(totem) ? "TouchTotem" : "TouchTotemBlock");
+}
+
+void CharacterLocomotion::UpdateBlockedState() {
+    if (prevState != State::LocoBlocked) StartBlockedState();
+    NavBrushComponent* last = lastValidBrush();
+    if (last && last->type == NavBrushComponent::Type::Ladder) {
+        UpdateIdleLadderState();
+        return;
+    }
+    BaseLocomotion* threat = _threat.get();
+    if (threat && WalkerSceneLinks::IsTotem(threat)) PlayTotemClip(threat);
+    else PlayClip("Scared");
+    if (!last) return;
+    if (threat) transform()->SetRotation(GetFaceBrushRotation(threat->currentBrush(), last));
+    transform()->SetPosition(BrushPositionWithDepth(last));
+}
+
+// ---- standing -----------------------------------------------------------------------------------
+
+BaseLocomotion* CharacterLocomotion::WalkerInFront() const {
+    const Vector3 own = transform()->position();
+    const Vector3 facing = forward();
+    for (const auto& ref : allAIObjects) {
+        BaseLocomotion* w = ref.get();
+        if (!w) continue;
+        const Vector3 d = own - w->transform()->position();
+        const float limit = WalkerSceneLinks::IsTotem(w) ? 1.1f : 2.25f;
+        // At distance 0 (herself) the direction is zero and never counts.
+        if (glm::dot(d, d) < limit && glm::dot(eng::math::Normalized(d), facing) < -0.25f) return w;
+    }
+    return nullptr;
+}
+
+void CharacterLocomotion::UpdateIdleState() {
+    if (BaseLocomotion* w = WalkerInFront()) {
+        if (WalkerSceneLinks::IsTotem(w)) PlayTotemClip(w);
+        else if (glm::dot(w->characterUp(), characterUp()) == -1.0f) PlayClip("Idle" + animSuffix);
+        else PlayClip("Scared");
+    } else {
+        PlayClip("Idle" + animSuffix);
+    }
+    NavBrushComponent* last = lastValidBrush();
+    if (!last) return;
+    transform()->SetPositionAndRotation(GetBetweenBrushPosition(0.0f), GetBetweenBrushOrientation(0.0f));
+    if (!last->hasPermanentConnections()) return;
+    // In a doorway: face out of it, and leave unless the door holds her.
+    for (const auto& ref : last->boundaries()) {
+        NavBoundaryComponent* b = ref.get();
+        if (!b || b->permanentConnection) continue;
+        currentDir = -eng::math::Normalized(last->transform()->position() - b->transform()->position());
+        transform()->SetRotation(eng::math::LookRotation(currentDir, characterUp()));
+        break;
+    }
+    eng::Component* door = last->GetOwningDoor();
+    if (!door || WalkerSceneLinks::ReadBool(door, "autoExit", true)) ExitDoorBrush();
+}
+
+void CharacterLocomotion::UpdateStairsIdle() {
+    if (BaseLocomotion* w = WalkerInFront()) {
+        if (WalkerSceneLinks::IsTotem(w)) PlayTotemClip(w);
+        else PlayClip("Scared");
+    } else if (prevUpDownDir == UpDownState::Up) {
+        PlayClip("StairsUpIdle");
+    } else {
+        PlayClip("StairsDownIdle" + animSuffix);
+    }
+    if (NavBrushComponent* last = lastValidBrush())
+        transform()->SetPositionAndRotation(last->transform()->position(), GetBetweenBrushOrientation(0.0f));
+}
+
+ENG_REGISTER_TYPE(CharacterLocomotion);
