@@ -34,6 +34,7 @@ void NavAStarNode::Init(NavBrushComponent* b) {
 // ---- nodes and neighbourhoods ----------------------------------------------
 
 void NavAStar::ClearNodes() {
+    _connectivityBuilt = false;
     _allNodes.clear();
     _brushMap.clear();
     _graphToNode.clear();
@@ -134,6 +135,13 @@ NavAStarNode* NavAStar::OtherEnd(const NavBrushLink* link, const NavBoundaryComp
 
 void NavAStar::UpdateConnectivity() {
     RefreshCaches();
+    if (_connectivityBuilt && _builtLinks == NavEpoch::links() && _builtEdited == NavEpoch::edited() &&
+        _builtDestroyed == NavEpoch::destroyed())
+        return;
+    _connectivityBuilt = true;
+    _builtLinks = NavEpoch::links();
+    _builtEdited = NavEpoch::edited();
+    _builtDestroyed = NavEpoch::destroyed();
     _neighbourPoolUseCount = 0;
     for (NavAStarNode& n : _allNodes) {
         n._neighbourBegin = _neighbourPoolUseCount;

@@ -70,8 +70,11 @@ public:
     void AddNodesForBrushes(const std::vector<eng::Ref<NavBrushComponent>>& brushes);
     void AddNodesForBrushes(const std::vector<NavBrushComponent*>& brushes);
     void ClearNodes();
-    // Rebuilds every node's neighbours from the current links.
+    // Rebuilds every node's neighbours from the current links (at once when
+    // no link list, boundary or brush changed since the last rebuild).
     void UpdateConnectivity();
+    // Makes the next UpdateConnectivity rebuild whatever changed.
+    void InvalidateConnectivity() { _connectivityBuilt = false; }
 
     void StartQuery(NavBrushComponent* start, NavBrushComponent* end, NavAccessFlags accessMask);
     // Runs at most maxVisits expansions; true when the search is over (route
@@ -135,6 +138,10 @@ private:
     std::vector<const NavBoundaryComponent*> _boundaryCache;
     std::vector<const NavLinkStore*> _storeCache;
     std::uint64_t _cacheEpoch = 0;
+    // The counts the neighbour lists were built at: while none moved, a
+    // rebuild would give the same lists.
+    bool _connectivityBuilt = false;
+    std::uint64_t _builtLinks = 0, _builtEdited = 0, _builtDestroyed = 0;
     bool _hasNodes = false;
     bool _isSearching = false;
     bool _drawSearchDebug = false;

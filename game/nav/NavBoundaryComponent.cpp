@@ -26,6 +26,7 @@ void NavBoundaryComponent::Init(NavBrushComponent* collector) {
         D::Error("NavBoundaryComponent was initialised while it still held links; they are dropped", gameObject());
         links.Attach(nullptr);
         links.store()->clear();
+        NavEpoch::NotifyLinksChanged();
     }
     NavEpoch::NotifyEdited();
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -34,17 +34,9 @@ constexpr float kCos160 = -0.9396926f;      // nearly opposite directions skip t
 constexpr float kCos50 = 0.64278764f;       // up axes more than 50 degrees apart make a wall join
 constexpr float kFacingViewer = 0.1f;
 constexpr float kStairsFacingViewer = -0.3f;
-// A rectangle covering more grid cells than this is tested against every brush.
-constexpr long long kMaxCellsPerRect = 64;
-
-enum : unsigned char { kPresent = 1, kStatic = 2, kDynamicMember = 4 };
+enum : unsigned char { kPresent = 1, kStatic = 2, kDynamicMember = 4, kActive = 8, kPermanent = 16 };
 
 float SortKey(float depth) { return std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth; }
-
-bool Finite(const Rect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height) &&
-           std::isfinite(r.xMax()) && std::isfinite(r.yMax()) && r.width >= 0 && r.height >= 0;
-}
 
 bool HasGameTouchable(const GameObject* go, const TypeInfo* touchableType) {
     if (!touchableType) return false;
@@ -85,6 +77,7 @@ NavBrushGraph::~NavBrushGraph() {
     // Boundaries may outlive the graph: they must neither keep pointers into
     // the pool nor lists in the graph's storage.
     NavEpoch::NotifyEdited();
+    NavEpoch::NotifyLinksChanged();
     for (int i = 0; i < _staticLinkCount + _dynamicLinkCount; ++i) EraseFromEnds(_links[static_cast<std::size_t>(i)]);
     for (auto& ref : _allBrushes) {
         NavBrushComponent* b = ref.get();
@@ -168,6 +161,8 @@ void NavBrushGraph::Init(const std::vector<NavBrushComponent*>& brushes, const s
                 owners.push_back(bc);
     _stores = std::vector<NavLinkStore>(owners.size());
     for (std::size_t i = 0; i < owners.size(); ++i) owners[i]->links.Attach(&_stores[i]);
+    NavEpoch::NotifyEdited();
+    NavEpoch::NotifyLinksChanged();
 
     _entries.reserve(_allBrushes.size());
     for (std::size_t i = 0; i < _allBrushes.size(); ++i) {
@@ -188,6 +183,8 @@ void NavBrushGraph::Init(const std::vector<NavBrushComponent*>& brushes, const s
 void NavBrushGraph::RebuildStructure() {
     _structureEpoch = NavEpoch::destroyed();
     _bounds.clear();
+    _boundCold.clear();
+    _axes.assign(_allBrushes.size(), Axes{});
     _storeToBound.assign(_stores.size(), -1);
     std::unordered_map<const NavBoundaryComponent*, int> listedBy;
     _sharedBoundaries = false;
@@ -200,6 +197,7 @@ void NavBrushGraph::RebuildStructure() {
         if (b) {
             r.rect = b->panSpaceBoundingRect();
             r.depth = b->panSpacePos().z;
+            r.axesValid = false;
             for (auto& bref : b->boundaries()) {
                 NavBoundaryComponent* bc = bref.get();
                 if (!bc) continue;
@@ -220,9 +218,21 @@ void NavBrushGraph::RebuildStructure() {
                 if (s >= 0 && _storeToBound[static_cast<std::size_t>(s)] < 0)
                     _storeToBound[static_cast<std::size_t>(s)] = static_cast<int>(_bounds.size());
                 _bounds.push_back(br);
+                BoundCold cold;
+                cold.owner = static_cast<int>(i);
+                _boundCold.push_back(cold);
             }
         }
         r.boundaryEnd = static_cast<int>(_bounds.size());
+        bool finite = std::isfinite(r.rect.x) && std::isfinite(r.rect.y) && std::isfinite(r.rect.width) &&
+                      std::isfinite(r.rect.height) && std::isfinite(r.depth);
+        for (int k = r.boundaryBegin; k < r.boundaryEnd; ++k) {
+            const Vector3& pan = _bounds[static_cast<std::size_t>(k)].pan;
+            finite = finite && std::isfinite(pan.x) && std::isfinite(pan.y) && std::isfinite(pan.z);
+        }
+        r.notFinite = b && !finite;
+        if (r.notFinite)
+            D::Error("NavBrushComponent has a position that is not a finite number; it gets no links", b->gameObject());
     }
     _editEpoch = 0; // zones and permanent connections are read again
 }
@@ -233,13 +243,17 @@ void NavBrushGraph::RefreshEdits() {
         b.zone = b.comp->zone;
         b.permanent = static_cast<bool>(b.comp->permanentConnection);
     }
+    for (BrushRec& r : _brushes) {
+        r.anyPermanent = false;
+        for (int k = r.boundaryBegin; k < r.boundaryEnd; ++k)
+            r.anyPermanent = r.anyPermanent || _bounds[static_cast<std::size_t>(k)].permanent;
+    }
 }
 
 void NavBrushGraph::NewStamp() {
     if (++_stamp == 0) {
         // Wrapped: forget every cached value.
-        for (auto& b : _brushes) b.worldStamp = 0;
-        for (auto& b : _bounds) b.worldStamp = 0;
+        for (auto& b : _boundCold) b.worldStamp = 0;
         _stamp = 1;
     }
 }
@@ -260,17 +274,34 @@ void NavBrushGraph::RefreshBrushes() {
         r.type = b->type;
         r.chunk = b->chunkIndex;
         r.normal = b->normal;
-        if (b->CalculateNavState(_pan, r.t, r.p, r.q)) {
+        const bool moved = b->CalculateNavState(_pan, r.t, r.p, r.q);
+        if (!r.axesValid || r.axesQ != r.q || r.axesNormal != r.normal) {
+            Axes& a = _axes[i];
+            a.up = math::Rotate(r.q, math::Up());
+            a.normal = math::Rotate(r.q, r.normal);
+            r.axesQ = r.q;
+            r.axesNormal = r.normal;
+            r.axesValid = true;
+        }
+        if (moved) {
             r.rect = b->_panSpaceRect;
             float d = b->_panSpacePos.z;
             if (!(d == r.depth)) _changed[i] = 1;
             r.depth = d;
+            bool finite = std::isfinite(r.rect.x) && std::isfinite(r.rect.y) && std::isfinite(r.rect.width) &&
+                          std::isfinite(r.rect.height) && std::isfinite(d);
             for (int k = r.boundaryBegin; k < r.boundaryEnd; ++k) {
                 BoundRec& br = _bounds[static_cast<std::size_t>(k)];
                 br.pan = br.comp->panSpacePos;
                 br.dir = br.comp->flattenedPanSpaceDir;
                 br.front = br.comp->hasFrontFace;
+                finite = finite && std::isfinite(br.pan.x) && std::isfinite(br.pan.y) && std::isfinite(br.pan.z);
             }
+            // Positions that are not numbers would meet every other tile (no
+            // distance test can refuse them): such a brush is left out.
+            if (!finite && !r.notFinite)
+                D::Error("NavBrushComponent has a position that is not a finite number; it gets no links", b->gameObject());
+            r.notFinite = !finite;
         }
     };
     if (_sharedBoundaries) {
@@ -328,17 +359,21 @@ void NavBrushGraph::SortBrushes() {
             if (_brushes[static_cast<std::size_t>(_order[p])].dynamicMember) _sortedDynamicBrushes.push_back(e);
         }
     }
-    _rectAt.resize(n);
-    _kindAt.resize(n);
+    _at.resize(n);
     _staticAfter.assign(n + 1, 0);
     _dynamicAfter.assign(n + 1, 0);
     for (std::size_t p = n; p-- > 0;) {
         const BrushRec& r = _brushes[static_cast<std::size_t>(_order[p])];
-        _rectAt[p] = r.rect;
-        _kindAt[p] = static_cast<unsigned char>((r.comp ? kPresent : 0) | (r.comp && r.isStatic ? kStatic : 0) |
-                                                (r.dynamicMember ? kDynamicMember : 0));
-        _staticAfter[p] = _staticAfter[p + 1] + ((_kindAt[p] & kStatic) ? 1 : 0);
-        _dynamicAfter[p] = _dynamicAfter[p + 1] + ((_kindAt[p] & kDynamicMember) ? 1 : 0);
+        PosHot& h = _at[p];
+        h.rect = r.rect;
+        h.p = r.p;
+        h.chunk = r.chunk;
+        h.graph = _order[p];
+        h.kind = static_cast<unsigned char>((r.comp ? kPresent : 0) | (r.comp && r.isStatic ? kStatic : 0) |
+                                            (r.dynamicMember ? kDynamicMember : 0) | (r.comp && r.active ? kActive : 0) |
+                                            (r.comp && r.anyPermanent ? kPermanent : 0));
+        _staticAfter[p] = _staticAfter[p + 1] + ((h.kind & kStatic) ? 1 : 0);
+        _dynamicAfter[p] = _dynamicAfter[p + 1] + ((h.kind & kDynamicMember) ? 1 : 0);
     }
 }
 
@@ -353,18 +388,35 @@ void NavBrushGraph::EraseFromEnds(NavBrushLink& link) {
 }
 
 void NavBrushGraph::ClearLinks() {
-    for (int i = _staticLinkCount; i < _staticLinkCount + _dynamicLinkCount; ++i) {
-        NavBrushLink& link = _links[static_cast<std::size_t>(i)];
-        if (link.enabled) EraseFromEnds(link); // a removed link is in no list any more
-        link.enabled = false;
-        link.blockingMask = 0;
-        link.flags = NavAccessFlags::None;
+    NavEpoch::NotifyLinksChanged();
+    NavBrushLink* first = _links.data() + _staticLinkCount;
+    NavBrushLink* last = first + _dynamicLinkCount;
+    // Ends outside the graph's storage are found through the links; every
+    // list in the storage drops its dynamic links in one sweep, which
+    // leaves each list what removing the links one by one would.
+    for (NavBrushLink* l = first; l != last; ++l)
+        if (l->enabled)
+            for (int k = 0; k < 2; ++k)
+                if (!l->_endStore[static_cast<std::size_t>(k)])
+                    if (NavBoundaryComponent* b = l->boundaries[static_cast<std::size_t>(k)].get())
+                        b->links.store()->erase_first(l);
+    _hasStatic.assign(_stores.size(), 0);
+    for (std::size_t i = 0; i < _stores.size(); ++i) {
+        NavLinkStore& s = _stores[i];
+        if (_dynamicLinkCount > 0) s.remove_range(first, last);
+        _hasStatic[i] = s.size() > 0; // what is left is static
+    }
+    for (NavBrushLink* l = first; l != last; ++l) {
+        l->enabled = false;
+        l->blockingMask = 0;
+        l->flags = NavAccessFlags::None;
     }
     _dynamicLinkCount = 0;
 }
 
 void NavBrushGraph::UpdateLinks() {
     if (!_initialised) Init();
+    NavEpoch::NotifyLinksChanged();
     _staticTestCount = 0;
     _dynamicTestCount = 0;
     _poolFullLogged = false;
@@ -374,162 +426,219 @@ void NavBrushGraph::UpdateLinks() {
     _planes.clear();
     for (auto& ref : _blockers)
         if (NavBlockerPlane* p = ref.get()) _planes.push_back({p, p->transform()->worldToLocalMatrix()});
-    BuildGrid();
     const bool staticPass = !_hasGeneratedStaticLinks;
+    PlanPairs(staticPass);
     const int n = static_cast<int>(_order.size());
-    _candidateMark.assign(static_cast<std::size_t>(n), 0);
+    _deferring = true;
+    _removedWhileDeferring = 0;
+    _recentHead.assign(_stores.size(), -1);
+    _recentNodes.clear();
+    _log.clear();
     for (int i = 0; i < n; ++i) {
-        if (staticPass && !(_kindAt[static_cast<std::size_t>(i)] & kStatic)) {
+        if (staticPass && !(_at[static_cast<std::size_t>(i)].kind & kStatic)) {
             _sortedBrushes[static_cast<std::size_t>(i)]->visited = true;
             continue;
         }
         GenerateBrushLinks(i, staticPass);
     }
+    _deferring = false;
+    ApplyLoggedLinks();
     _hasGeneratedStaticLinks = true;
     _inRescan = false;
     for (auto& ref : _volumeBlockers)
         if (NavBlockerVolume* v = ref.get()) v->ApplyCollidingBrushesNav(*this);
 }
 
-int NavBrushGraph::CellX(float x) const {
-    double c = std::floor((static_cast<double>(x) - _gridX0) * _gridInvCell);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(_gridW - 1)));
+bool NavBrushGraph::Intersects(const Rect& a, const Rect& b) {
+    return !(a.yMin() > b.yMax() || a.xMax() < b.xMin() || a.xMin() > b.xMax() || a.yMax() < b.yMin());
 }
 
-int NavBrushGraph::CellY(float y) const {
-    double c = std::floor((static_cast<double>(y) - _gridY0) * _gridInvCell);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(_gridH - 1)));
-}
-
-void NavBrushGraph::BuildGrid() {
-    // Cells about the size of a typical rectangle, over the area where most
-    // rectangles lie. Cell numbers are clamped at the edges, which keeps
-    // every pair of meeting rectangles in a shared cell however far out a
-    // stray brush lies.
-    const int n = static_cast<int>(_order.size());
-    _wild.clear();
-    _wildAt.assign(static_cast<std::size_t>(n), 0);
-    _gridW = _gridH = 0;
-    std::vector<float> xs0, xs1, ys0, ys1, sizes;
-    for (int p = 0; p < n; ++p) {
-        const Rect& r = _rectAt[static_cast<std::size_t>(p)];
-        if (!(_kindAt[static_cast<std::size_t>(p)] & kPresent)) continue;
-        if (!Finite(r)) {
-            _wildAt[static_cast<std::size_t>(p)] = 1;
-            continue;
-        }
-        xs0.push_back(r.xMin());
-        xs1.push_back(r.xMax());
-        ys0.push_back(r.yMin());
-        ys1.push_back(r.yMax());
-        sizes.push_back(std::max(r.width, r.height));
+bool NavBrushGraph::PairTested(int topPos, int otherPos, bool staticPass) {
+    // What the design's loops and the first tests of GenerateConnection
+    // decide from the two brushes alone.
+    if (otherPos <= topPos) return false;
+    const PosHot& top = _at[static_cast<std::size_t>(topPos)];
+    const PosHot& other = _at[static_cast<std::size_t>(otherPos)];
+    if (!(top.kind & kActive) || !(other.kind & kPresent)) return false;
+    const bool topStatic = top.kind & kStatic;
+    if (staticPass) {
+        if (!topStatic || !(other.kind & kStatic)) return false;
+    } else if (topStatic && !(other.kind & kDynamicMember)) {
+        return false;
     }
-    const std::size_t count = sizes.size();
+    if (!(other.kind & kActive) || other.graph == top.graph) return false;
+    if (_brushes[static_cast<std::size_t>(top.graph)].notFinite || _brushes[static_cast<std::size_t>(other.graph)].notFinite)
+        return false;
+    if (top.chunk != other.chunk && (topStatic || (other.kind & kStatic))) return false;
+    if (!Intersects(top.rect, other.rect)) return false;
+    for (const PlaneRec& p : _planes)
+        if (p.plane->DoesBlockLocal(math::MultiplyPoint3x4(p.toLocal, top.p), math::MultiplyPoint3x4(p.toLocal, other.p)))
+            return false;
+    return true;
+}
+
+void NavBrushGraph::PlanPair(int topPos, int t, int otherPos, int o, bool staticPass) {
+    if (!PairTested(topPos, otherPos, staticPass)) return;
+    BoundRec& T = _bounds[static_cast<std::size_t>(t)];
+    BoundRec& O = _bounds[static_cast<std::size_t>(o)];
+    if (T.permanent || !JoinPure(T, O, t, o)) return;
+    const BrushRec& top = _brushes[static_cast<std::size_t>(_at[static_cast<std::size_t>(topPos)].graph)];
+    const BrushRec& other = _brushes[static_cast<std::size_t>(_at[static_cast<std::size_t>(otherPos)].graph)];
+    Candidate c;
+    c.key = (static_cast<std::uint64_t>(otherPos) << 32) | (static_cast<std::uint64_t>(t - top.boundaryBegin) << 16) |
+            static_cast<std::uint64_t>(o - other.boundaryBegin);
+    c.top = topPos;
+    const End te = EndOf(T), oe = EndOf(O);
+    c.tComp = te.comp;
+    c.oComp = oe.comp;
+    c.tStore = te.store;
+    c.oStore = oe.store;
+    c.tBrush = te.brush;
+    c.oBrush = oe.brush;
+    c.tStatic = te.isStatic;
+    c.oStatic = oe.isStatic;
+    c.oDepth = O.pan.z;
+    c.flags = static_cast<unsigned char>(LinkAccess(te, oe));
+    c.stairsRule = StairsRuleApplies(T, t);
+    _plan.push_back(c);
+}
+
+void NavBrushGraph::PlanPairs(bool staticPass) {
+    // Boundaries that may join another (no permanent connection) go into a
+    // grid by pan x-y, in cells at least as wide as the join distance, so
+    // every boundary within it lies in the 3 x 3 cells around. Cell numbers
+    // are clamped at the edges of the area where most boundaries lie, which
+    // keeps that true however far out a stray boundary lies. Every pair
+    // within the distance is then found cell by cell (in memory order) and
+    // given every test that does not depend on the links made so far; what
+    // passes is listed under the brush nearer in depth order, which tests
+    // the pair as its top.
+    const int n = static_cast<int>(_order.size());
+    _posOf.assign(_brushes.size(), -1);
+    for (int p = 0; p < n; ++p) _posOf[static_cast<std::size_t>(_order[static_cast<std::size_t>(p)])] = p;
+    _plan.clear();
+    _gridW = _gridH = 0;
+    // The boundaries that may join, in one pass over the records.
+    _gridInput.clear();
+    for (std::size_t g = 0; g < _brushes.size(); ++g) {
+        const BrushRec& r = _brushes[g];
+        if (!r.comp || r.notFinite) continue;
+        for (int k = r.boundaryBegin; k < r.boundaryEnd; ++k) {
+            const BoundRec& b = _bounds[static_cast<std::size_t>(k)];
+            if (!b.permanent) _gridInput.push_back({b.pan.x, b.pan.y, _posOf[g], k});
+        }
+    }
+    const std::size_t count = _gridInput.size();
     if (count > 0) {
-        double cell = std::max(Quantile(sizes, 0.5), 1e-3);
-        double x0 = Quantile(xs0, 0.01), x1 = Quantile(xs1, 0.99);
-        double y0 = Quantile(ys0, 0.01), y1 = Quantile(ys1, 0.99);
-        x1 = std::max(x1, x0);
-        y1 = std::max(y1, y0);
+        // The area from a sample of the boundaries.
+        std::vector<float> xs, ys;
+        for (std::size_t i = 0; i < count; i += 8) {
+            xs.push_back(_gridInput[i].x);
+            ys.push_back(_gridInput[i].y);
+        }
+        float cell = 0.32f; // just over the join distance, the square root of 0.1
+        float x0 = static_cast<float>(Quantile(xs, 0.005)), x1 = static_cast<float>(Quantile(xs, 0.995));
+        float y0 = static_cast<float>(Quantile(ys, 0.005)), y1 = static_cast<float>(Quantile(ys, 0.995));
         const double maxCells = 4.0 * static_cast<double>(count) + 64.0;
-        double w = std::floor((x1 - x0) / cell) + 1, h = std::floor((y1 - y0) / cell) + 1;
+        double w = std::floor((static_cast<double>(x1) - x0) / cell) + 1, h = std::floor((static_cast<double>(y1) - y0) / cell) + 1;
         if (w * h > maxCells) {
-            cell *= std::sqrt(w * h / maxCells) * 1.0001;
-            w = std::floor((x1 - x0) / cell) + 1;
-            h = std::floor((y1 - y0) / cell) + 1;
+            cell *= static_cast<float>(std::sqrt(w * h / maxCells) * 1.0001);
+            w = std::floor((static_cast<double>(x1) - x0) / cell) + 1;
+            h = std::floor((static_cast<double>(y1) - y0) / cell) + 1;
         }
         _gridW = static_cast<int>(std::clamp(w, 1.0, maxCells));
         _gridH = static_cast<int>(std::clamp(h, 1.0, maxCells));
         _gridX0 = x0;
         _gridY0 = y0;
-        _gridInvCell = 1.0 / cell;
-    }
-    _cellStart.assign(static_cast<std::size_t>(_gridW) * static_cast<std::size_t>(_gridH) + 1, 0);
-    for (int p = 0; p < n; ++p) {
-        if (!(_kindAt[static_cast<std::size_t>(p)] & kPresent)) continue;
-        const Rect& r = _rectAt[static_cast<std::size_t>(p)];
-        char& wild = _wildAt[static_cast<std::size_t>(p)];
-        if (!wild) {
-            long long cells = static_cast<long long>(CellX(r.xMax()) - CellX(r.xMin()) + 1) *
-                              (CellY(r.yMax()) - CellY(r.yMin()) + 1);
-            if (cells > kMaxCellsPerRect) wild = 1;
-        }
-        if (wild) {
-            _wild.push_back(p);
-            continue;
-        }
-        for (int cy = CellY(r.yMin()); cy <= CellY(r.yMax()); ++cy)
-            for (int cx = CellX(r.xMin()); cx <= CellX(r.xMax()); ++cx)
-                ++_cellStart[static_cast<std::size_t>(cy * _gridW + cx) + 1];
-    }
-    for (std::size_t c = 1; c < _cellStart.size(); ++c) _cellStart[c] += _cellStart[c - 1];
-    _cellItems.resize(static_cast<std::size_t>(_cellStart.back()));
-    _cellFill.assign(_cellStart.begin(), _cellStart.end() - 1);
-    for (int p = 0; p < n; ++p) {
-        if (!(_kindAt[static_cast<std::size_t>(p)] & kPresent) || _wildAt[static_cast<std::size_t>(p)]) continue;
-        const Rect& r = _rectAt[static_cast<std::size_t>(p)];
-        for (int cy = CellY(r.yMin()); cy <= CellY(r.yMax()); ++cy)
-            for (int cx = CellX(r.xMin()); cx <= CellX(r.xMax()); ++cx)
-                _cellItems[static_cast<std::size_t>(_cellFill[static_cast<std::size_t>(cy * _gridW + cx)]++)] = p;
-    }
-}
+        _gridInvCell = 1.0 / static_cast<double>(cell);
 
-bool NavBrushGraph::Intersects(const Rect& a, const Rect& b) {
-    return !(a.yMin() > b.yMax() || a.xMax() < b.xMin() || a.xMin() > b.xMax() || a.yMax() < b.yMin());
+        _cellStart.assign(static_cast<std::size_t>(_gridW) * static_cast<std::size_t>(_gridH) + 1, 0);
+        _cellOf.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            int c = CellY(_gridInput[i].y) * _gridW + CellX(_gridInput[i].x);
+            _cellOf[i] = c;
+            ++_cellStart[static_cast<std::size_t>(c) + 1];
+        }
+        for (std::size_t c = 1; c < _cellStart.size(); ++c) _cellStart[c] += _cellStart[c - 1];
+        _cellItems.resize(count);
+        _cellFill.assign(_cellStart.begin(), _cellStart.end() - 1);
+        for (std::size_t i = 0; i < count; ++i)
+            _cellItems[static_cast<std::size_t>(_cellFill[static_cast<std::size_t>(_cellOf[i])]++)] = _gridInput[i];
+
+        constexpr float kNear = kMaxJoinSqrDistance * 1.001f; // the exact test comes later
+        for (int c = 0; c < _gridW * _gridH; ++c) {
+            const int first = _cellStart[static_cast<std::size_t>(c)], last = _cellStart[static_cast<std::size_t>(c) + 1];
+            if (first == last) continue;
+            const int cx = c % _gridW, cy = c / _gridW;
+            const int x0c = std::max(0, cx - 1), x1c = std::min(_gridW - 1, cx + 1);
+            for (int y = std::max(0, cy - 1); y <= std::min(_gridH - 1, cy + 1); ++y) {
+                // The cells of one row of the neighbourhood are consecutive.
+                const int b0 = _cellStart[static_cast<std::size_t>(y * _gridW + x0c)];
+                const int b1 = _cellStart[static_cast<std::size_t>(y * _gridW + x1c) + 1];
+                for (int a = first; a < last; ++a) {
+                    const CellItem& A = _cellItems[static_cast<std::size_t>(a)];
+                    for (int b = b0; b < b1; ++b) {
+                        const CellItem& B = _cellItems[static_cast<std::size_t>(b)];
+                        if (B.pos <= A.pos) continue;
+                        float dx = A.x - B.x, dy = A.y - B.y;
+                        if (dx * dx + dy * dy > kNear) continue;
+                        PlanPair(A.pos, A.bound, B.pos, B.bound, staticPass);
+                    }
+                }
+            }
+        }
+    } else {
+        _cellStart.assign(1, 0);
+        _cellItems.clear();
+    }
+
+    // By top, each top's candidates in the design's order: later brushes in
+    // depth order, then the top's boundaries, then the other's.
+    _topPairStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (const Candidate& c : _plan) ++_topPairStart[static_cast<std::size_t>(c.top) + 1];
+    for (std::size_t p = 1; p < _topPairStart.size(); ++p) _topPairStart[p] += _topPairStart[p - 1];
+    _topPlan.resize(_plan.size());
+    _cellFill.assign(_topPairStart.begin(), _topPairStart.end() - 1);
+    for (const Candidate& c : _plan) _topPlan[static_cast<std::size_t>(_cellFill[static_cast<std::size_t>(c.top)]++)] = c;
+    for (int i = 0; i < n; ++i) {
+        auto first = _topPlan.begin() + _topPairStart[static_cast<std::size_t>(i)];
+        auto last = _topPlan.begin() + _topPairStart[static_cast<std::size_t>(i) + 1];
+        if (last - first > 1)
+            std::sort(first, last, [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    }
 }
 
 void NavBrushGraph::GenerateBrushLinks(int i, bool doStaticLinks) {
     _sortedBrushes[static_cast<std::size_t>(i)]->visited = true;
-    const int topIdx = _order[static_cast<std::size_t>(i)];
-    BrushRec& top = _brushes[static_cast<std::size_t>(topIdx)];
-    if (!top.comp || !top.active) return;
+    const PosHot& hot = _at[static_cast<std::size_t>(i)];
+    if (!(hot.kind & kActive)) return;
+    const bool topStatic = hot.kind & kStatic;
     const int n = static_cast<int>(_order.size());
+    // How the design counts the pair tests of this top.
+    if (doStaticLinks) _staticTestCount += _staticAfter[static_cast<std::size_t>(i) + 1];
+    else if (topStatic) _staticTestCount += _dynamicAfter[static_cast<std::size_t>(i)];
+    else _dynamicTestCount += n - 1 - i;
 
-    // Which later brushes this top is tested against, and how the design counts the tests.
-    unsigned char want;
-    if (doStaticLinks) {
-        want = kStatic;
-        _staticTestCount += _staticAfter[static_cast<std::size_t>(i) + 1];
-    } else if (top.isStatic) {
-        want = kDynamicMember;
-        _staticTestCount += _dynamicAfter[static_cast<std::size_t>(i)];
-    } else {
-        want = kPresent;
-        _dynamicTestCount += n - 1 - i;
+    // The planned pairs, brush by brush: the first pair that also passes the
+    // test on the links made so far is linked.
+    const int end = _topPairStart[static_cast<std::size_t>(i) + 1];
+    for (int q = _topPairStart[static_cast<std::size_t>(i)]; q < end;) {
+        const std::uint64_t other = _topPlan[static_cast<std::size_t>(q)].key >> 32;
+        int groupEnd = q;
+        while (groupEnd < end && (_topPlan[static_cast<std::size_t>(groupEnd)].key >> 32) == other) ++groupEnd;
+        for (; q < groupEnd; ++q) {
+            const Candidate& c = _topPlan[static_cast<std::size_t>(q)];
+            if (!CommitJoinView(c)) continue;
+            if (c.stairsRule) CommitRemoveLeavingStairs(c.oComp, c.oStore);
+            MakeLinkCore(c.T(), c.O(), static_cast<NavAccessFlags>(c.flags));
+            break;
+        }
+        q = groupEnd;
     }
-    const Rect topRect = top.rect;
-    auto accept = [&](int j) {
-        unsigned char kind = _kindAt[static_cast<std::size_t>(j)];
-        return (kind & kPresent) && (kind & want) && Intersects(topRect, _rectAt[static_cast<std::size_t>(j)]);
-    };
-
-    _candidates.clear();
-    const int mark = i + 1;
-    if (_wildAt[static_cast<std::size_t>(i)] || _gridW == 0) {
-        for (int j = i + 1; j < n; ++j)
-            if (accept(j)) _candidates.push_back(j);
-    } else {
-        const int cx0 = CellX(topRect.xMin()), cx1 = CellX(topRect.xMax());
-        const int cy0 = CellY(topRect.yMin()), cy1 = CellY(topRect.yMax());
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                std::size_t c = static_cast<std::size_t>(cy * _gridW + cx);
-                auto first = _cellItems.begin() + _cellStart[c], last = _cellItems.begin() + _cellStart[c + 1];
-                for (auto it = std::upper_bound(first, last, i); it != last; ++it) {
-                    int j = *it;
-                    int& m = _candidateMark[static_cast<std::size_t>(j)];
-                    if (m == mark) continue;
-                    m = mark;
-                    if (accept(j)) _candidates.push_back(j);
-                }
-            }
-        for (int j : _wild)
-            if (j > i && accept(j)) _candidates.push_back(j);
-        std::sort(_candidates.begin(), _candidates.end());
-    }
-    for (int j : _candidates) GenerateConnection(topIdx, _order[static_cast<std::size_t>(j)]);
 
     // Permanent links of the top's boundaries.
+    if (!(hot.kind & kPermanent)) return;
+    const BrushRec& top = _brushes[static_cast<std::size_t>(hot.graph)];
     for (int t = top.boundaryBegin; t < top.boundaryEnd; ++t) {
         BoundRec& a = _bounds[static_cast<std::size_t>(t)];
         if (!a.permanent) continue;
@@ -541,45 +650,16 @@ void NavBrushGraph::GenerateBrushLinks(int i, bool doStaticLinks) {
                      b->gameObject());
             continue;
         }
-        bool bStatic = eb.brush >= 0 ? _brushes[static_cast<std::size_t>(eb.brush)].isStatic : eb.resolved->isStatic;
-        if (top.isStatic && bStatic && !doStaticLinks) continue;
+        if (topStatic && eb.isStatic && !doStaticLinks) continue;
         MakeLinkEnds(EndOf(a), eb);
-    }
-}
-
-void NavBrushGraph::GenerateConnection(int topIdx, int otherIdx) {
-    BrushRec& top = _brushes[static_cast<std::size_t>(topIdx)];
-    BrushRec& other = _brushes[static_cast<std::size_t>(otherIdx)];
-    if (!other.comp || !other.active || other.comp == top.comp) return;
-    if (top.chunk != other.chunk && (top.isStatic || other.isStatic)) return;
-    if (!Intersects(top.rect, other.rect)) return;
-    for (const PlaneRec& p : _planes)
-        if (p.plane->DoesBlockLocal(math::MultiplyPoint3x4(p.toLocal, top.p), math::MultiplyPoint3x4(p.toLocal, other.p)))
-            return;
-    for (int t = top.boundaryBegin; t < top.boundaryEnd; ++t) {
-        BoundRec& T = _bounds[static_cast<std::size_t>(t)];
-        if (T.permanent) continue;
-        for (int o = other.boundaryBegin; o < other.boundaryEnd; ++o) {
-            BoundRec& O = _bounds[static_cast<std::size_t>(o)];
-            if (CanConnectRec(T, O)) {
-                UpdateCurrentLinks(T, O);
-                MakeLinkEnds(EndOf(T), EndOf(O));
-                return;
-            }
-        }
     }
 }
 
 // ---- the join test ---------------------------------------------------------
 
 const NavBrushGraph::BrushWorld NavBrushGraph::WorldOfIndex(int index) {
-    BrushRec& r = _brushes[static_cast<std::size_t>(index)];
-    if (r.worldStamp != _stamp) {
-        r.up = math::Rotate(r.q, math::Up());
-        r.worldNormal = math::Rotate(r.q, r.normal);
-        r.worldStamp = _stamp;
-    }
-    return {r.p, r.up, r.worldNormal};
+    const Axes& a = _axes[static_cast<std::size_t>(index)];
+    return {_brushes[static_cast<std::size_t>(index)].p, a.up, a.normal};
 }
 
 NavBrushGraph::BrushWorld NavBrushGraph::WorldOfComp(NavBrushComponent* brush) {
@@ -596,12 +676,14 @@ NavBrushGraph::BrushWorld NavBrushGraph::WorldOfComp(NavBrushComponent* brush) {
     return w;
 }
 
-Vector3 NavBrushGraph::WorldPosOf(BoundRec& b) {
-    if (b.worldStamp != _stamp) {
-        b.worldPos = b.t->position();
-        b.worldStamp = _stamp;
+Vector3 NavBrushGraph::WorldPosOf(const BoundRec& b, int record) {
+    if (record < 0) return b.t->position();
+    BoundCold& c = _boundCold[static_cast<std::size_t>(record)];
+    if (c.worldStamp != _stamp) {
+        c.worldPos = b.t->position();
+        c.worldStamp = _stamp;
     }
-    return b.worldPos;
+    return c.worldPos;
 }
 
 NavBrushGraph::BoundRec NavBrushGraph::LiveRec(NavBoundaryComponent* b) {
@@ -619,53 +701,133 @@ NavBrushGraph::BoundRec NavBrushGraph::LiveRec(NavBoundaryComponent* b) {
     return r;
 }
 
-bool NavBrushGraph::CanConnectRec(BoundRec& T, BoundRec& O) {
+bool NavBrushGraph::JoinPure(BoundRec& T, BoundRec& O, int tRecord, int oRecord) {
     if (O.permanent) return false;
     if (T.zone != O.zone) return false;
     float dx = T.pan.x - O.pan.x, dy = T.pan.y - O.pan.y;
     if (dx * dx + dy * dy > kMaxJoinSqrDistance) return false;
     if (T.pan.z < O.pan.z - kFrontFaceDepth && T.front) return false;
     if (!T.parentComp || !O.parentComp) return false;
-    BrushWorld tw = _inRescan && T.parent >= 0 ? WorldOfIndex(T.parent) : WorldOfComp(T.parentComp);
-    BrushWorld ow = _inRescan && O.parent >= 0 ? WorldOfIndex(O.parent) : WorldOfComp(O.parentComp);
+    // The brushes' axes; their positions only when the side test needs them.
+    const bool tRec = _inRescan && T.parent >= 0, oRec = _inRescan && O.parent >= 0;
+    BrushWorld tw, ow;
+    if (tRec) {
+        tw.up = _axes[static_cast<std::size_t>(T.parent)].up;
+        tw.normal = _axes[static_cast<std::size_t>(T.parent)].normal;
+    } else {
+        tw = WorldOfComp(T.parentComp);
+    }
+    if (oRec) {
+        ow.up = _axes[static_cast<std::size_t>(O.parent)].up;
+        ow.normal = _axes[static_cast<std::size_t>(O.parent)].normal;
+    } else {
+        ow = WorldOfComp(O.parentComp);
+    }
     if (glm::dot(tw.up, ow.up) < kCos110) return false;
     float b = glm::dot(T.dir, O.dir);
     if (b > kCos10) return false;
     if (b > kCos160) {
-        Vector3 d = (WorldPosOf(T) - WorldPosOf(O)) + (ow.position - tw.position);
+        if (tRec) tw.position = _brushes[static_cast<std::size_t>(T.parent)].p;
+        if (oRec) ow.position = _brushes[static_cast<std::size_t>(O.parent)].p;
+        Vector3 d = (WorldPosOf(T, tRecord) - WorldPosOf(O, oRecord)) + (ow.position - tw.position);
         float sT = glm::dot(d, tw.normal) >= 0.0f ? 1.0f : -1.0f;
         float sO = glm::dot(d, ow.normal) >= 0.0f ? 1.0f : -1.0f;
         if (sT == sO) return false;
     }
+    return true;
+}
+
+bool NavBrushGraph::ViewRefuses(const NavBrushLink& link, const NavBoundaryComponent* t, float oDepth) {
+    // A link of T that leads to a tile more than 0.5 nearer the viewer than
+    // O, facing the viewer, refuses the join.
+    const bool identityValid = _inRescan && link._epoch == NavEpoch::destroyed() && link._endIdentity[0];
+    int k = FarEnd(link, t, identityValid, link._endIdentity);
+    if (k < 0) return false;
+    float xz;
+    NavBrushComponent* xb;
+    int xbIndex = -1;
+    const NavLinkStore* xs = link._endStore[static_cast<std::size_t>(k)];
+    int xr = identityValid && xs ? _storeToBound[static_cast<std::size_t>(StoreIndex(xs))] : -1;
+    if (xr >= 0) {
+        const BoundRec& X = _bounds[static_cast<std::size_t>(xr)];
+        xz = X.pan.z;
+        xb = X.parentComp;
+        xbIndex = X.parent;
+    } else {
+        NavBoundaryComponent* x = link.boundaries[static_cast<std::size_t>(k)].get();
+        if (!x) return false;
+        xz = x->panSpacePos.z;
+        xb = x->parentBrush();
+    }
+    if (xz < oDepth - kFrontFaceDepth && xb) {
+        Vector3 n = xbIndex >= 0 && _inRescan ? _axes[static_cast<std::size_t>(xbIndex)].normal : WorldOfComp(xb).normal;
+        if (glm::dot(n, _pan.viewForward) < kFacingViewer) return true;
+    }
+    return false;
+}
+
+bool NavBrushGraph::JoinView(BoundRec& T, BoundRec& O) {
+    // The one test that reads the links already made.
     const NavLinkStore* links = T.store ? T.store : T.comp->links.store();
-    const bool fresh = _inRescan;
-    for (std::size_t i = 0; i < links->size(); ++i) {
-        const NavBrushLink& link = *links->data()[i];
-        const bool identityValid = fresh && link._epoch == NavEpoch::destroyed() && link._endIdentity[0];
-        int k = FarEnd(link, T.comp, identityValid, link._endIdentity);
-        if (k < 0) continue;
-        float xz;
-        NavBrushComponent* xb;
-        int xbIndex = -1;
-        const NavLinkStore* xs = link._endStore[static_cast<std::size_t>(k)];
-        if (identityValid && xs) {
-            const BoundRec& X = _bounds[static_cast<std::size_t>(_storeToBound[static_cast<std::size_t>(xs - _stores.data())])];
-            xz = X.pan.z;
-            xb = X.parentComp;
-            xbIndex = X.parent;
-        } else {
-            NavBoundaryComponent* x = link.boundaries[static_cast<std::size_t>(k)].get();
-            if (!x) continue;
-            xz = x->panSpacePos.z;
-            xb = x->parentBrush();
-        }
-        if (xz < O.pan.z - kFrontFaceDepth && xb) {
-            Vector3 n = xbIndex >= 0 ? WorldOfIndex(xbIndex).normal : WorldOfComp(xb).normal;
-            if (glm::dot(n, _pan.viewForward) < kFacingViewer) return false;
-        }
+    for (std::size_t i = 0; i < links->size(); ++i)
+        if (ViewRefuses(*links->data()[i], T.comp, O.pan.z)) return false;
+    return true;
+}
+
+bool NavBrushGraph::CommitJoinView(const Candidate& c) {
+    // T's links now: the static ones kept in its list and those made in this rescan.
+    const int s = StoreIndex(c.tStore);
+    if (_hasStatic[static_cast<std::size_t>(s)]) {
+        const NavLinkStore* links = c.tStore;
+        for (std::size_t i = 0; i < links->size(); ++i)
+            if (ViewRefuses(*links->data()[i], c.tComp, c.oDepth)) return false;
+    }
+    for (int n = _recentHead[static_cast<std::size_t>(s)]; n >= 0; n = _recentNodes[static_cast<std::size_t>(n)].next) {
+        const NavBrushLink& link = *_recentNodes[static_cast<std::size_t>(n)].link;
+        if (link.enabled && ViewRefuses(link, c.tComp, c.oDepth)) return false;
     }
     return true;
 }
+
+void NavBrushGraph::CommitRemoveLeavingStairs(NavBoundaryComponent* oComp, NavLinkStore* store) {
+    // Only links made in this rescan can go (static links stay).
+    const int s = StoreIndex(store);
+    for (int n = _recentHead[static_cast<std::size_t>(s)]; n >= 0; n = _recentNodes[static_cast<std::size_t>(n)].next) {
+        NavBrushLink* link = _recentNodes[static_cast<std::size_t>(n)].link;
+        if (!link->enabled || link->isStatic) continue;
+        int k = FarEnd(*link, oComp, true, link->_endIdentity);
+        NavBrushComponent::Type xType = NavBrushComponent::Type::Flat;
+        bool hasBrush = false;
+        if (k >= 0 && link->_endBrush[static_cast<std::size_t>(k)] >= 0) {
+            xType = _brushes[static_cast<std::size_t>(link->_endBrush[static_cast<std::size_t>(k)])].type;
+            hasBrush = true;
+        } else if (k >= 0) {
+            NavBoundaryComponent* x = link->boundaries[static_cast<std::size_t>(k)].get();
+            NavBrushComponent* xb = x ? x->parentBrush() : nullptr;
+            hasBrush = xb != nullptr;
+            if (xb) xType = xb->type;
+        } else {
+            continue; // not an end of this list (cannot happen)
+        }
+        if (!hasBrush || xType != NavBrushComponent::Type::Stairs) RemoveLink(link);
+    }
+}
+
+void NavBrushGraph::ApplyLoggedLinks() {
+    // Store by store, each store's links in the order they were made.
+    _logStart.assign(_stores.size() + 1, 0);
+    for (const LoggedEnd& e : _log) ++_logStart[static_cast<std::size_t>(e.store) + 1];
+    for (std::size_t i = 1; i < _logStart.size(); ++i) _logStart[i] += _logStart[i - 1];
+    _logSorted.resize(_log.size());
+    _logFill.assign(_logStart.begin(), _logStart.end() - 1);
+    for (const LoggedEnd& e : _log) _logSorted[static_cast<std::size_t>(_logFill[static_cast<std::size_t>(e.store)]++)] = e;
+    const bool anyRemoved = _removedWhileDeferring > 0;
+    for (const LoggedEnd& e : _logSorted)
+        if (!anyRemoved || e.link->enabled) _stores[static_cast<std::size_t>(e.store)].push_back(e.link);
+    _log.clear();
+}
+
+bool NavBrushGraph::CanConnectRec(BoundRec& T, BoundRec& O) { return JoinPure(T, O, -1, -1) && JoinView(T, O); }
 
 bool NavBrushGraph::CanConnect(NavBoundaryComponent* topBoundary, NavBoundaryComponent* otherBoundary, bool) {
     if (!topBoundary || !otherBoundary) return false;
@@ -675,37 +837,19 @@ bool NavBrushGraph::CanConnect(NavBoundaryComponent* topBoundary, NavBoundaryCom
     return CanConnectRec(t, o);
 }
 
-void NavBrushGraph::UpdateCurrentLinks(BoundRec& T, BoundRec& O) {
+bool NavBrushGraph::StairsRuleApplies(BoundRec& T, int tRecord) {
+    // T is the lower end of stairs that do not face the viewer.
     NavBrushComponent* tb = T.parentComp;
-    if (!tb) return;
-    const bool fromRecord = T.parent >= 0;
+    if (!tb) return false;
+    const bool fromRecord = _inRescan && T.parent >= 0;
     NavBrushComponent::Type type = fromRecord ? _brushes[static_cast<std::size_t>(T.parent)].type : tb->type;
-    if (type != NavBrushComponent::Type::Stairs) return;
+    if (type != NavBrushComponent::Type::Stairs) return false;
     const Transform* brushTransform = fromRecord ? _brushes[static_cast<std::size_t>(T.parent)].t : tb->transform();
     Vector3 local = T.t->parent() == brushTransform ? T.t->localPosition()
-                                                    : brushTransform->InverseTransformPoint(WorldPosOf(T));
+                                                    : brushTransform->InverseTransformPoint(WorldPosOf(T, tRecord));
     BrushWorld w = fromRecord ? WorldOfIndex(T.parent) : WorldOfComp(tb);
-    if (glm::dot(local, w.up) >= 0.0f) return;
-    if (glm::dot(w.normal, _pan.viewForward) <= kStairsFacingViewer) return;
-    NavLinkStore* store = O.store ? O.store : O.comp->links.store();
-    _scratch.assign(store->data(), store->data() + store->size());
-    for (NavBrushLink* link : _scratch) {
-        if (link->isStatic) continue;
-        const bool identityValid = link->_epoch == NavEpoch::destroyed() && link->_endIdentity[0];
-        int k = FarEnd(*link, O.comp, identityValid, link->_endIdentity);
-        NavBrushComponent::Type xType;
-        bool hasBrush;
-        if (k >= 0 && identityValid && link->_endBrush[static_cast<std::size_t>(k)] >= 0) {
-            xType = _brushes[static_cast<std::size_t>(link->_endBrush[static_cast<std::size_t>(k)])].type;
-            hasBrush = true;
-        } else {
-            NavBoundaryComponent* x = k >= 0 ? link->boundaries[static_cast<std::size_t>(k)].get() : nullptr;
-            NavBrushComponent* xb = x ? x->parentBrush() : nullptr;
-            hasBrush = xb != nullptr;
-            xType = xb ? xb->type : NavBrushComponent::Type::Flat;
-        }
-        if (!hasBrush || xType != NavBrushComponent::Type::Stairs) RemoveLink(link);
-    }
+    if (glm::dot(local, w.up) >= 0.0f) return false;
+    return glm::dot(w.normal, _pan.viewForward) > kStairsFacingViewer;
 }
 
 // ---- the pool --------------------------------------------------------------
@@ -717,6 +861,8 @@ NavBrushGraph::End NavBrushGraph::EndOf(NavBoundaryComponent* b) {
     if (r >= 0 && _bounds[static_cast<std::size_t>(r)].comp == b) return EndOf(_bounds[static_cast<std::size_t>(r)]);
     e.brush = IndexOf(b->parentBrush());
     e.resolved = ResolveParentBrush(b);
+    e.isStatic = _inRescan && e.brush >= 0 ? _brushes[static_cast<std::size_t>(e.brush)].isStatic
+                                           : (e.resolved && e.resolved->isStatic);
     return e;
 }
 
@@ -726,12 +872,14 @@ NavBrushGraph::End NavBrushGraph::EndOf(const BoundRec& r) {
     e.store = r.store;
     e.brush = r.parent;
     e.resolved = r.parentComp ? r.parentComp : ResolveParentBrush(r.comp);
+    e.isStatic = _inRescan && e.brush >= 0 ? _brushes[static_cast<std::size_t>(e.brush)].isStatic
+                                           : (e.resolved && e.resolved->isStatic);
     return e;
 }
 
 NavAccessFlags NavBrushGraph::LinkAccess(const End& a, const End& b) {
     auto upOf = [&](const End& e) {
-        return _inRescan && e.brush >= 0 ? WorldOfIndex(e.brush).up : WorldOfComp(e.resolved).up;
+        return _inRescan && e.brush >= 0 ? _axes[static_cast<std::size_t>(e.brush)].up : WorldOfComp(e.resolved).up;
     };
     auto typeOf = [&](const End& e) {
         return _inRescan && e.brush >= 0 ? _brushes[static_cast<std::size_t>(e.brush)].type : e.resolved->type;
@@ -758,6 +906,10 @@ void NavBrushGraph::RelocateDynamicSlot(int from, int to) {
     NavBrushLink& src = _links[static_cast<std::size_t>(from)];
     NavBrushLink& dst = _links[static_cast<std::size_t>(to)];
     dst = src;
+    for (RecentNode& n : _recentNodes)
+        if (n.link == &src) n.link = &dst;
+    for (LoggedEnd& e : _log)
+        if (e.link == &src) e.link = &dst;
     for (int k = 0; k < 2; ++k) {
         if (NavLinkStore* s = dst._endStore[static_cast<std::size_t>(k)]) s->replace(&src, &dst);
         else if (NavBoundaryComponent* b = dst.boundaries[static_cast<std::size_t>(k)].get())
@@ -767,16 +919,21 @@ void NavBrushGraph::RelocateDynamicSlot(int from, int to) {
 
 NavBrushLink* NavBrushGraph::MakeLink(NavBoundaryComponent* a, NavBoundaryComponent* b) {
     if (!a || !b) return nullptr;
+    NavEpoch::NotifyLinksChanged();
     if (_structureEpoch != NavEpoch::destroyed()) RebuildStructure();
     return MakeLinkEnds(EndOf(a), EndOf(b));
 }
 
-NavBrushLink* NavBrushGraph::MakeLinkEnds(const End& a, const End& b) {
+NavBrushLink* NavBrushGraph::MakeLinkEnds(const End& a, const End& b, std::optional<NavAccessFlags> flags) {
     if (!a.resolved || !b.resolved) {
         D::Error("Cannot link a NavBoundaryComponent without a NavBrushComponent on its parent object",
                  (a.resolved ? b.comp : a.comp)->gameObject());
         return nullptr;
     }
+    return MakeLinkCore(a, b, flags ? *flags : LinkAccess(a, b));
+}
+
+NavBrushLink* NavBrushGraph::MakeLinkCore(const End& a, const End& b, NavAccessFlags flags) {
     if (_staticLinkCount + _dynamicLinkCount >= static_cast<int>(_links.size())) {
         if (!_poolFullLogged) {
             std::string message = "Navigation link pool is full (";
@@ -789,10 +946,7 @@ NavBrushLink* NavBrushGraph::MakeLinkEnds(const End& a, const End& b) {
         _poolFullLogged = true;
         return nullptr;
     }
-    auto staticOf = [&](const End& e) {
-        return _inRescan && e.brush >= 0 ? _brushes[static_cast<std::size_t>(e.brush)].isStatic : e.resolved->isStatic;
-    };
-    const bool isStatic = staticOf(a) && staticOf(b);
+    const bool isStatic = a.isStatic && b.isStatic;
     int slot;
     if (isStatic) {
         if (_dynamicLinkCount > 0) {
@@ -822,19 +976,40 @@ NavBrushLink* NavBrushGraph::MakeLinkEnds(const End& a, const End& b) {
     link._endBrush = {a.brush, b.brush};
     link._epoch = epoch;
     link.flags = NavAccessFlags::None;
-    (a.store ? a.store : a.comp->links.store())->push_back(&link);
-    (b.store ? b.store : b.comp->links.store())->push_back(&link);
-    link.flags = LinkAccess(a, b);
+    for (const End* e : {&a, &b}) {
+        if (_deferring && e->store) {
+            const int s = StoreIndex(e->store);
+            _recentNodes.push_back({&link, _recentHead[static_cast<std::size_t>(s)]});
+            _recentHead[static_cast<std::size_t>(s)] = static_cast<int>(_recentNodes.size()) - 1;
+            _log.push_back({s, &link});
+        } else {
+            (e->store ? e->store : e->comp->links.store())->push_back(&link);
+        }
+    }
+    link.flags = flags;
     return &link;
 }
 
 void NavBrushGraph::RemoveLink(NavBrushLink* link) {
     if (!link) return;
+    NavEpoch::NotifyLinksChanged();
     if (link->isStatic) {
         D::Error("RemoveLink is for dynamic links; a static link stays");
         return;
     }
-    if (link->enabled) EraseFromEnds(*link);
+    if (link->enabled) {
+        if (_deferring) {
+            ++_removedWhileDeferring;
+            // Made in this rescan: its lists in the graph's storage get it
+            // only if it is still enabled at the end; others already have it.
+            for (int k = 0; k < 2; ++k)
+                if (!link->_endStore[static_cast<std::size_t>(k)])
+                    if (NavBoundaryComponent* b = link->boundaries[static_cast<std::size_t>(k)].get())
+                        b->links.store()->erase_first(link);
+        } else {
+            EraseFromEnds(*link);
+        }
+    }
     link->enabled = false;
 }
 

@@ -5,9 +5,11 @@
 namespace {
 std::uint64_t s_destroyed = 1;
 std::uint64_t s_edited = 1;
+std::uint64_t s_links = 1;
 eng::ResetRegistration s_reset(100, [] {
     s_destroyed = 1;
     s_edited = 1;
+    s_links = 1;
 });
 } // namespace
 
@@ -18,3 +20,5 @@ void NavEpoch::NotifyDestroyed() {
     ++s_edited;
 }
 void NavEpoch::NotifyEdited() { ++s_edited; }
+std::uint64_t NavEpoch::links() { return s_links; }
+void NavEpoch::NotifyLinksChanged() { ++s_links; }

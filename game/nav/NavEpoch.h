@@ -8,12 +8,15 @@
 //   a brush rebuilt its boundaries. UpdateBoundaryZones, ConnectTo and brush
 //   initialisation count it; code that writes a boundary's zone or
 //   permanentConnection field directly calls NotifyEdited.
+// - links: some boundary's list of links changed (only the graph changes them).
 #include <cstdint>
 
 class NavEpoch {
 public:
     static std::uint64_t destroyed();
     static std::uint64_t edited();
+    static std::uint64_t links();
     static void NotifyDestroyed();
     static void NotifyEdited();
+    static void NotifyLinksChanged();
 };

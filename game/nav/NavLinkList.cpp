@@ -2,14 +2,31 @@
 
 #include <algorithm>
 
+#include "game/nav/NavEpoch.h"
+
+NavLinkStore& NavLinkStore::operator=(NavLinkStore&& o) noexcept {
+    if (this == &o) return *this;
+    delete[] _heap;
+    std::copy(o._inline, o._inline + kInline, _inline);
+    _count = o._count;
+    _capacity = o._capacity;
+    _heap = o._heap;
+    o._heap = nullptr;
+    o._count = 0;
+    o._capacity = kInline;
+    return *this;
+}
+
 void NavLinkStore::push_back(NavBrushLink* link) {
-    if (!_spilled && _count == kInline) {
-        _spill.assign(_inline, _inline + kInline);
-        _spilled = true;
+    if (_count == _capacity) {
+        std::uint32_t capacity = _capacity * 2;
+        NavBrushLink** grown = new NavBrushLink*[capacity];
+        std::copy(data(), data() + _count, grown);
+        delete[] _heap;
+        _heap = grown;
+        _capacity = capacity;
     }
-    if (_spilled) _spill.push_back(link);
-    else _inline[_count] = link;
-    ++_count;
+    mutable_data()[_count++] = link;
 }
 
 bool NavLinkStore::erase_first(const NavBrushLink* link) {
@@ -18,7 +35,6 @@ bool NavLinkStore::erase_first(const NavBrushLink* link) {
         if (d[i] == link) {
             std::copy(d + i + 1, d + _count, d + i);
             --_count;
-            if (_spilled) _spill.pop_back();
             return true;
         }
     return false;
@@ -30,7 +46,20 @@ void NavLinkStore::replace(const NavBrushLink* from, NavBrushLink* to) {
         if (d[i] == from) d[i] = to;
 }
 
-void NavLinkStore::clear() {
-    _count = 0;
-    if (_spilled) _spill.clear();
+void NavLinkStore::remove_range(const NavBrushLink* first, const NavBrushLink* last) {
+    NavBrushLink** d = mutable_data();
+    std::uint32_t w = 0;
+    for (std::uint32_t r = 0; r < _count; ++r)
+        if (!(d[r] >= first && d[r] < last)) d[w++] = d[r];
+    _count = w;
+}
+
+void NavLinkEditor::Append(NavLinkList& list, NavBrushLink* link) {
+    list.store()->push_back(link);
+    NavEpoch::NotifyLinksChanged();
+}
+
+void NavLinkEditor::EraseFirst(NavLinkList& list, const NavBrushLink* link) {
+    list.store()->erase_first(link);
+    NavEpoch::NotifyLinksChanged();
 }

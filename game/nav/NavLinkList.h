@@ -6,39 +6,39 @@
 // memory instead of touching every boundary object of the scene.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
 class NavBrushLink;
 
-// Storage of one list: a few links in place, more spill to the heap.
+// Storage of one list: two links in place, more in a heap array.
 class NavLinkStore {
 public:
-    static constexpr std::uint32_t kInline = 3;
+    static constexpr std::uint32_t kInline = 2;
 
-    NavBrushLink* const* data() const { return _spilled ? _spill.data() : _inline; }
+    NavLinkStore() = default;
+    ~NavLinkStore() { delete[] _heap; }
+    NavLinkStore(const NavLinkStore&) = delete;
+    NavLinkStore& operator=(const NavLinkStore&) = delete;
+    NavLinkStore(NavLinkStore&& o) noexcept { *this = std::move(o); }
+    NavLinkStore& operator=(NavLinkStore&& o) noexcept;
+
+    NavBrushLink* const* data() const { return _heap ? _heap : _inline; }
     std::size_t size() const { return _count; }
 
     void push_back(NavBrushLink* link);
     // Removes the first occurrence; false when absent.
     bool erase_first(const NavBrushLink* link);
     void replace(const NavBrushLink* from, NavBrushLink* to);
-    void clear();
-    template <class Pred>
-    void remove_if(Pred pred) {
-        NavBrushLink** d = mutable_data();
-        std::uint32_t w = 0;
-        for (std::uint32_t r = 0; r < _count; ++r)
-            if (!pred(d[r])) d[w++] = d[r];
-        _count = w;
-        if (_spilled) _spill.resize(w);
-    }
+    void clear() { _count = 0; }
+    // Removes every link stored in [first, last) of one array (the pool's dynamic region).
+    void remove_range(const NavBrushLink* first, const NavBrushLink* last);
 
 private:
-    NavBrushLink** mutable_data() { return _spilled ? _spill.data() : _inline; }
-    NavBrushLink* _inline[kInline] = {nullptr, nullptr, nullptr};
+    NavBrushLink** mutable_data() { return _heap ? _heap : _inline; }
+    NavBrushLink* _inline[kInline] = {nullptr, nullptr};
     std::uint32_t _count = 0;
-    bool _spilled = false;
-    std::vector<NavBrushLink*> _spill;
+    std::uint32_t _capacity = kInline;
+    NavBrushLink** _heap = nullptr;
 };
 
 class NavLinkList {
@@ -73,6 +73,6 @@ private:
 // implementation of the tests builds its own links this way).
 class NavLinkEditor {
 public:
-    static void Append(NavLinkList& list, NavBrushLink* link) { list.store()->push_back(link); }
-    static void EraseFirst(NavLinkList& list, const NavBrushLink* link) { list.store()->erase_first(link); }
+    static void Append(NavLinkList& list, NavBrushLink* link);
+    static void EraseFirst(NavLinkList& list, const NavBrushLink* link);
 };

@@ -11,6 +11,7 @@
 #include "game/nav/NavBrushLink.h"
 
 using namespace eng;
+using eng::Quaternion;
 
 namespace navtest {
 
@@ -164,6 +165,8 @@ LevelDesc Generate(Kind kind, int n, std::uint32_t seed, double staticShare) {
                 b.isStatic = r.P(staticShare);
                 b.zone = r.P(0.03) ? 1 : 0;
                 b.bounds = FourBounds(r, 0.1f, 0.25, 0.04);
+                // Now and then a tile sits under the object of the tile before it.
+                if (!d.brushes.empty() && r.P(0.03)) b.parentBrush = static_cast<int>(d.brushes.size()) - 1;
                 d.brushes.push_back(b);
             }
         AddExtras(d, r, static_cast<float>(lw), static_cast<float>(lw), 10.0f);
@@ -190,6 +193,8 @@ LevelDesc Generate(Kind kind, int n, std::uint32_t seed, double staticShare) {
             if (r.P(0.05)) b.euler = Vector3(0, 0, 90.0f);
             b.normal = r.P(0.4) ? Vector3(0, 0, -1) : Vector3(0, 1, 0);
             b.bounds = FourBounds(r, 0.1f, 0.15, 0.05);
+            if (!d.brushes.empty() && d.brushes.back().piece == piece && r.P(0.03))
+                b.parentBrush = static_cast<int>(d.brushes.size()) - 1;
             d.brushes.push_back(b);
         }
         AddExtras(d, r, static_cast<float>(w), static_cast<float>(w), 2.5f);
@@ -226,9 +231,17 @@ BuiltLevel Build(const LevelDesc& desc, const std::string& prefix) {
     for (std::size_t i = 0; i < desc.brushes.size(); ++i) {
         const BrushDesc& bd = desc.brushes[i];
         GameObject* go = GameObject::Create(Cat("B", i));
-        go->transform()->SetParent(out.pieces[static_cast<std::size_t>(bd.piece)]->transform(), false);
+        Transform* piece = out.pieces[static_cast<std::size_t>(bd.piece)]->transform();
+        go->transform()->SetParent(piece, false);
         go->transform()->SetLocalPosition(bd.localPos);
         go->transform()->SetLocalEulerAngles(bd.euler);
+        if (bd.parentBrush >= 0) {
+            Vector3 p = go->transform()->position();
+            Quaternion q = go->transform()->rotation();
+            go->transform()->SetParent(out.brushes[static_cast<std::size_t>(bd.parentBrush)]->transform(), false);
+            go->transform()->SetPosition(p);
+            go->transform()->SetRotation(q);
+        }
         std::vector<NavBoundaryComponent*> bounds;
         for (std::size_t k = 0; k < bd.bounds.size(); ++k) {
             GameObject* bg = GameObject::Create(Cat("B", i, ".", k));

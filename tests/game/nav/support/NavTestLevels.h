@@ -51,6 +51,10 @@ struct BrushDesc {
     int chunk = 0;
     int zone = 0;
     bool active = true;
+    // A brush under another brush's object (whose boundaries it then also
+    // lists): the index of that earlier brush, -1 for none. Its position and
+    // rotation stay relative to the piece.
+    int parentBrush = -1;
     std::vector<BoundaryDesc> bounds;
 };
 
