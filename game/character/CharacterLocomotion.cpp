@@ -1,5 +1,8 @@
 #include "game/character/CharacterLocomotion.h"
 
+#include "game/levels/Checkpoint.h"
+#include "game/levels/LevelProgress.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -80,8 +83,12 @@ void CharacterLocomotion::Start() {
     _locoState = prevState = State::LocoIdle;
     NavManager* nav = SceneNavManager();
     if (!nav) throw std::runtime_error("Missing NavManager for Player object");
-    // The level's checkpoint replay is not available yet: she starts where the scene puts her.
     nav->Init();
+    // Replay the level up to the stored checkpoint; the replayed actions may have moved pieces.
+    if (Checkpoint* checkpoint = LevelProgress::FastForwardLevel()) {
+        transform()->SetPositionAndRotation(checkpoint->transform()->position(), checkpoint->transform()->rotation());
+        nav->ScanAllConnections();
+    }
     if (GameScene::instance()) {
         const Vector3 position = transform()->position();
         NavBrushComponent* brush = nav->FindNavBrushBelowPanPoint(GameScene::WorldToPanPoint(position), false);
