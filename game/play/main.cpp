@@ -19,12 +19,16 @@
 #include "engine/input/ReplayInputSource.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/RenderBackend.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/store/Files.h"
 #include "engine/store/Folders.h"
 #include "engine/time/Time.h"
+#include "game/character/BaseLocomotion.h"
+#include "game/nav/NavBrushComponent.h"
 
 namespace {
 
@@ -48,6 +52,25 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::make_pair(w, h);
 }
 
+// One line saying where the named object ended up, so a run can be checked
+// from outside; walkers also say which brush they stand on.
+void ReportObject(const std::string& name) {
+    eng::GameObject* object = eng::GameObject::Find(name);
+    if (!object) {
+        std::printf("object %s not found\n", name.c_str());
+        return;
+    }
+    const eng::Vector3 p = object->transform()->position();
+    char at[96];
+    std::snprintf(at, sizeof at, "(%.3f, %.3f, %.3f)", p.x, p.y, p.z);
+    std::string line = "object " + name + " at " + at;
+    if (BaseLocomotion* walker = object->GetComponent<BaseLocomotion>()) {
+        NavBrushComponent* brush = walker->lastValidBrush();
+        line += " on brush " + (brush ? brush->objectName() : std::string("none"));
+    }
+    std::printf("%s\n", line.c_str());
+}
+
 std::string SceneList() {
     std::string out;
     for (const auto& s : eng::Project::Scenes()) out += (out.empty() ? "" : ", ") + s;
@@ -68,6 +91,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> every;
     std::string data;
     std::string assets;
+    std::string reportObject;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
     cli.add_option("--scene", scene, "Scene to start in (default: the project's first scene)");
     cli.add_option("--frames", frames, "Stop after this many frames (headless default: 600, or the replay's length)");
@@ -80,6 +104,7 @@ int main(int argc, char** argv) {
         ->type_name("N DIR");
     cli.add_option("--data", data, "Persistent data folder (default: the user's data folder; also GAME_DATA_DIR)");
     cli.add_option("--assets", assets, "Assets folder (default: the build's; also GAME_ASSETS)");
+    cli.add_option("--report-object", reportObject, "At exit, print the named object's world position (and a walker's brush)");
     CLI11_PARSE(cli, argc, argv);
 
     eng::AppOptions options;
@@ -194,6 +219,7 @@ int main(int argc, char** argv) {
         if (window) window->Present();
     };
     int code = runner.Run(options);
+    if (code == 0 && !reportObject.empty()) ReportObject(reportObject);
     eng::RenderBackend::Shutdown();
     window.reset();
     if (code == 0) std::printf("Ran %d frames of scene %s\n", runner.framesRun(), scene.c_str());
