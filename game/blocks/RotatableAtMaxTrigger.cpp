@@ -1,0 +1,24 @@
+#include "game/blocks/RotatableAtMaxTrigger.h"
+
+#include <cmath>
+
+#include "engine/scene/Reflect.h"
+#include "game/blocks/GuardedSequenceStart.h"
+#include "game/pieces/Rotatable.h"
+
+void RotatableAtMaxTrigger::Reflect(eng::TypeBuilder<RotatableAtMaxTrigger>& t) {
+    t.Base<TriggerItem>().Field("rot", &RotatableAtMaxTrigger::rot).Field("actions", &RotatableAtMaxTrigger::actions);
+}
+
+void RotatableAtMaxTrigger::Update() {
+    if (_triggered) return;
+    Rotatable* piece = rot.get();
+    if (piece && std::abs(piece->currentAngle - piece->maxRotation) < 0.2f) Trigger();
+}
+
+void RotatableAtMaxTrigger::Trigger() {
+    _triggered = true;
+    GuardedSequenceStart::Start(*this, actions, "Trigger ");
+}
+
+ENG_REGISTER_TYPE(RotatableAtMaxTrigger);
