@@ -306,7 +306,7 @@ void NavBrushGraph::RefreshBrushes() {
     };
     if (_sharedBoundaries) {
         // A boundary listed by two brushes gets its direction and front face
-        // from the brush that computes last: keep the design's order.
+        // from the brush that computes last: keep the depth order.
         for (SortedNavBrush* e : _sortedBrushes) refresh(static_cast<std::size_t>(e->_index));
         for (BoundRec& br : _bounds) {
             br.pan = br.comp->panSpacePos;
@@ -327,7 +327,7 @@ void NavBrushGraph::SortBrushes() {
     RefreshBrushes();
     const std::size_t n = _allBrushes.size();
     // Nearest first. Depths within 0.1 of each other count as equal in the
-    // design's comparison and may come in any order; ordering by exact depth
+    // depth comparison and may come in any order; ordering by exact depth
     // (then by graph order) is one such order, and a deterministic one.
     auto less = [&](int a, int b) {
         float da = SortKey(_brushes[static_cast<std::size_t>(a)].depth);
@@ -454,7 +454,7 @@ bool NavBrushGraph::Intersects(const Rect& a, const Rect& b) {
 }
 
 bool NavBrushGraph::PairTested(int topPos, int otherPos, bool staticPass) {
-    // What the design's loops and the first tests of GenerateConnection
+    // What the pair loops and the first tests of a brush pair
     // decide from the two brushes alone.
     if (otherPos <= topPos) return false;
     const PosHot& top = _at[static_cast<std::size_t>(topPos)];
@@ -592,7 +592,7 @@ void NavBrushGraph::PlanPairs(bool staticPass) {
         _cellItems.clear();
     }
 
-    // By top, each top's candidates in the design's order: later brushes in
+    // By top, each top's candidates in the pair-by-pair order: later brushes in
     // depth order, then the top's boundaries, then the other's.
     _topPairStart.assign(static_cast<std::size_t>(n) + 1, 0);
     for (const Candidate& c : _plan) ++_topPairStart[static_cast<std::size_t>(c.top) + 1];
@@ -614,7 +614,7 @@ void NavBrushGraph::GenerateBrushLinks(int i, bool doStaticLinks) {
     if (!(hot.kind & kActive)) return;
     const bool topStatic = hot.kind & kStatic;
     const int n = static_cast<int>(_order.size());
-    // How the design counts the pair tests of this top.
+    // The pair tests of this top, counted as testing every pair would count them.
     if (doStaticLinks) _staticTestCount += _staticAfter[static_cast<std::size_t>(i) + 1];
     else if (topStatic) _staticTestCount += _dynamicAfter[static_cast<std::size_t>(i)];
     else _dynamicTestCount += n - 1 - i;

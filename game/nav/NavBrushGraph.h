@@ -4,7 +4,7 @@
 // screen are joined. Links between two static brushes are made once; all
 // others are thrown away and made again at each rescan.
 //
-// The rules give exactly the links of the design's pair-by-pair loops (the
+// The links are exactly those of testing every pair of brushes in turn (the
 // nearer brush of a pair first, pairs in depth order, boundaries in order),
 // at about N log N instead of N squared:
 // - Two boundaries join only within the join distance on screen, so a grid
@@ -12,7 +12,7 @@
 //   pair would pass the tests.
 // - A rescan plans those pairs in the grid's order, giving each every test
 //   that does not read the links made so far, then commits them in the
-//   design's order, where only the test on existing links, the stairs rule
+//   pair-by-pair order, where only the test on existing links, the stairs rule
 //   and the link itself remain. New links reach the boundaries' lists in
 //   one pass at the end, each list in the order its links were made.
 // The graph keeps compact copies of what the tests read: per brush what

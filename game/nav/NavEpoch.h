@@ -1,6 +1,6 @@
 #pragma once
 // Counters that let navigation keep compact copies of boundary data between
-// rescans and searches and still read what the design reads live. A copy
+// rescans and searches and still see what live reads would see. A copy
 // taken at one count is current while the count is unchanged.
 //
 // - destroyed: a brush or boundary was destroyed (handles to it read null).

@@ -130,7 +130,7 @@ TEST(NavBlockerVolumeTest, TheVolumeAppliesItselfWhenItMovesOrIsEnabled) {
     v->transform()->SetLocalPosition(Vector3(1, 0, 0));
     Frames();
     EXPECT_FALSE(Open(LinkBetween(a, b)));
-    EXPECT_TRUE(nav->TestNavBrushesAreStillConnected(a, b, 1.0f) == false);
+    EXPECT_FALSE(nav->TestNavBrushesAreStillConnected(a, b, 1.0f)); // closed to every mover that needs NotBlocked
     // Disable is an action target inside a reconfiguration: the link opens at the rescan.
     const eng::TypeInfo* type = eng::TypeRegistry::Find("NavBlockerVolume");
     ASSERT_NE(type, nullptr);

@@ -1,12 +1,12 @@
 #pragma once
 // A literal, straightforward rendering of link making and route search, step
-// by step as the design states them, kept as the reference the fast
+// by step as the rules state them, kept as the reference the fast
 // implementations are checked and measured against: every pair of brushes
 // after the top brush in depth order is tested, the open list is scanned for
 // the first node with the strictly lowest f, list membership is a linear
 // search.
 //
-// Where the design leaves an order free (brushes of equal depth) or does
+// Where the rules leave an order free (brushes of equal depth) or do
 // something unsafe (a static link made while dynamic links exist), it does
 // what the fast implementation does, so the two can be compared exactly.
 #include <memory>

@@ -9,6 +9,7 @@
 #include "game/nav/NavBlockerPlane.h"
 #include "game/nav/NavBlockerVolume.h"
 #include "game/nav/NavBrushLink.h"
+#include "game/nav/NavEpoch.h"
 
 using namespace eng;
 using eng::Quaternion;
@@ -210,6 +211,16 @@ LevelDesc Generate(Kind kind, int n, std::uint32_t seed, double staticShare) {
             for (int a = 0; a < std::max(1, n / 60); ++a) step.brushActive.push_back({r.I(0, n - 1), r.P(0.5)});
             for (std::size_t v = 0; v < d.volumes.size(); ++v)
                 if (r.P(0.3)) step.volumeEnabled.push_back({static_cast<int>(v), r.P(0.5)});
+            for (int z = 0; z < std::max(1, n / 50); ++z) {
+                int b = r.I(0, n - 1);
+                step.zones.push_back({b, r.I(0, static_cast<int>(d.brushes[static_cast<std::size_t>(b)].bounds.size()) - 1),
+                                      r.P(0.5) ? 0 : 1});
+            }
+            for (int c = 0; c < 2; ++c) {
+                int a = r.I(0, n - 1), b = r.I(0, n - 1);
+                if (a == b) continue;
+                step.connect.push_back({a, r.I(0, 3), r.P(0.3) ? -1 : b, r.I(0, 3)});
+            }
             d.steps.push_back(step);
         }
         break;
@@ -301,6 +312,16 @@ void BuiltLevel::Apply(const MoveStep& step) {
     }
     for (auto [b, on] : step.brushActive) brushes[static_cast<std::size_t>(b)]->gameObject()->SetActive(on);
     for (auto [v, on] : step.volumeEnabled) volumes[static_cast<std::size_t>(v)]->isEnabled = on;
+    for (const auto& z : step.zones) {
+        // Written directly, as level scripts may: the write is announced.
+        bounds[static_cast<std::size_t>(z.brush)][static_cast<std::size_t>(z.bound)]->zone = z.zone;
+        NavEpoch::NotifyEdited();
+    }
+    for (const PermanentDesc& c : step.connect) {
+        NavBoundaryComponent* a = bounds[static_cast<std::size_t>(c.brushA)][static_cast<std::size_t>(c.boundA)];
+        a->ConnectTo(c.brushB < 0 ? nullptr : bounds[static_cast<std::size_t>(c.brushB)][static_cast<std::size_t>(c.boundB)],
+                     true);
+    }
 }
 
 int BuiltLevel::BrushId(const NavBrushComponent* b) const {

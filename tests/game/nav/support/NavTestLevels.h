@@ -83,6 +83,12 @@ struct MoveStep {
     std::vector<PieceMove> pieces;
     std::vector<std::pair<int, bool>> brushActive;
     std::vector<std::pair<int, bool>> volumeEnabled;
+    struct ZoneEdit {
+        int brush, bound, zone;
+    };
+    std::vector<ZoneEdit> zones;
+    // Permanent pairs made (ConnectTo) or, with brushB -1, cleared on one side.
+    std::vector<PermanentDesc> connect;
 };
 
 struct LevelDesc {
