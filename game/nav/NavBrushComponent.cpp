@@ -172,11 +172,11 @@ ENG_REGISTER_ENUM(NavBrushComponent::Type, {{"Flat", NavBrushComponent::Type::Fl
                                             {"NoTotem", NavBrushComponent::Type::NoTotem}});
 
 void NavBrushComponent::Reflect(TypeBuilder<NavBrushComponent>& t) {
-    // In scene files a component's "type" is its type name, so the kind of
-    // tile is stored as "brushType".
+    // The kind of tile is the field "type": scene files name this component
+    // with {"component": "NavBrushComponent", "type": ...}.
     t.Base<Behaviour>()
         .Field("zone", &NavBrushComponent::zone)
-        .Field("brushType", &NavBrushComponent::type)
+        .Field("type", &NavBrushComponent::type)
         .Field("normal", &NavBrushComponent::normal)
         .Field("depthReferenceObject", &NavBrushComponent::depthReferenceObject)
         .Field("depthRefOnlyWhenConnected", &NavBrushComponent::depthRefOnlyWhenConnected)

@@ -207,7 +207,7 @@ TEST(NavBrushStateTest, QueriesOfABrush) {
 TEST(NavBrushStateTest, LevelDataReachesTheBrushByName) {
     const eng::TypeInfo* brush = eng::TypeRegistry::Find("NavBrushComponent");
     ASSERT_NE(brush, nullptr);
-    for (const char* f : {"zone", "brushType", "normal", "depthReferenceObject", "depthRefOnlyWhenConnected", "useRealDepth",
+    for (const char* f : {"zone", "type", "normal", "depthReferenceObject", "depthRefOnlyWhenConnected", "useRealDepth",
                           "touchable", "touchableWhenFacingAway", "navIndicatorPosition",
                           "useNavIndicatorPositionForLocomotion", "chunkIndex", "isStatic", "debugMe"})
         EXPECT_NE(brush->FindField(f), nullptr) << f;
