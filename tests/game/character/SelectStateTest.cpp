@@ -56,9 +56,9 @@ struct SelectCase {
 
 class SelectStateTest : public ::testing::TestWithParam<SelectCase> {};
 
-NavBrushComponent* Make(WalkWorld& world, const char* name, const BrushShape& spec) {
-    NavBrushComponent* b = world.Tile(name, spec.position, spec.type, spec.euler, spec.boundaries);
-    b->normal = spec.normal;
+NavBrushComponent* Make(WalkWorld& world, const char* name, const BrushShape& shape) {
+    NavBrushComponent* b = world.Tile(name, shape.position, shape.type, shape.euler, shape.boundaries);
+    b->normal = shape.normal;
     return b;
 }
 
