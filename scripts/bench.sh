@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-for b in build/release/bench/bench_*; do
+for b in build/release/bench/*/bench_*; do
   [ -x "$b" ] && "$b" "$@"
 done
