@@ -8,6 +8,7 @@
 #include "engine/core/Reset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -15,28 +16,18 @@ namespace eng {
 
 namespace {
 
-// The awake Animation components, in the order they woke, and the frame hook
-// that steps them (added when the first one wakes).
-struct AnimationRegistry {
-    std::vector<Animation*> live;
-    int hook = 0;
-};
+void StepAll();
 
-AnimationRegistry& Registry() {
-    static AnimationRegistry r;
+LiveList<Animation>& Registry() {
+    static LiveList<Animation> r(FramePhase::Animation, StepAll);
     return r;
 }
 
-const ResetRegistration s_reset(100, [] {
-    auto& r = Registry();
-    if (r.hook) World::Get().RemoveHook(r.hook);
-    r.hook = 0;
-    r.live.clear();
-});
+const ResetRegistration s_reset(100, [] { Registry().Reset(); });
 
 void StepAll() {
     const float dt = Time::deltaTime();
-    std::vector<Ref<Animation>> snapshot(Registry().live.begin(), Registry().live.end());
+    const auto snapshot = Registry().Snapshot();
     for (auto& a : snapshot)
         if (a && a->isActiveAndEnabled()) a->Step(dt);
 }
@@ -92,12 +83,10 @@ std::size_t Animation::PropertyKeyHash::operator()(const PropertyKey& k) const n
     return std::hash<const void*>()(k.target) * 31u + static_cast<std::size_t>(k.channel);
 }
 
-Animation::~Animation() { std::erase(Registry().live, this); }
+Animation::~Animation() { Registry().Leave(this); }
 
 void Animation::Awake() {
-    auto& r = Registry();
-    if (!r.hook) r.hook = World::Get().AddHook(FramePhase::Animation, StepAll);
-    if (std::find(r.live.begin(), r.live.end(), this) == r.live.end()) r.live.push_back(this);
+    Registry().Join(this);
     SyncClipFields();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Reset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/LiveList.h"
 #include "engine/scene/World.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
@@ -14,25 +15,17 @@ namespace eng {
 
 namespace {
 
-struct ParticleRegistry {
-    std::vector<ParticleSystem*> live;
-    int hook = 0;
-};
+void StepAll();
 
-ParticleRegistry& Registry() {
-    static ParticleRegistry r;
+LiveList<ParticleSystem>& Registry() {
+    static LiveList<ParticleSystem> r(FramePhase::Animation, StepAll);
     return r;
 }
 
-const ResetRegistration s_reset(100, [] {
-    auto& r = Registry();
-    if (r.hook) World::Get().RemoveHook(r.hook);
-    r.hook = 0;
-    r.live.clear();
-});
+const ResetRegistration s_reset(100, [] { Registry().Reset(); });
 
 void StepAll() {
-    std::vector<Ref<ParticleSystem>> snapshot(Registry().live.begin(), Registry().live.end());
+    const auto snapshot = Registry().Snapshot();
     for (auto& p : snapshot) {
         if (!p || !p->isActiveAndEnabled()) continue;
         const float dt = p->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
@@ -116,12 +109,10 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 ENG_REGISTER_TYPE(ParticleSystem);
 
-ParticleSystem::~ParticleSystem() { std::erase(Registry().live, this); }
+ParticleSystem::~ParticleSystem() { Registry().Leave(this); }
 
 void ParticleSystem::Awake() {
-    auto& r = Registry();
-    if (!r.hook) r.hook = World::Get().AddHook(FramePhase::Animation, StepAll);
-    if (std::find(r.live.begin(), r.live.end(), this) == r.live.end()) r.live.push_back(this);
+    Registry().Join(this);
 }
 
 void ParticleSystem::OnEnable() {

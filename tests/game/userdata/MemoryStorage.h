@@ -1,5 +1,8 @@
 #pragma once
 // A shared store in memory for tests: counts how often it is written out.
+#include <memory>
+
+#include "game/userdata/SharedPlayerPrefs.h"
 #include "game/userdata/SharedStorageRecord.h"
 
 class MemoryStorage : public SharedStorageRecord {
@@ -16,3 +19,11 @@ public:
     int saves = 0;
     int synchronises = 0;
 };
+
+// Puts a fresh in-memory store behind the shared prefs and returns it.
+inline MemoryStorage* InstallMemoryStorage() {
+    auto owned = std::make_unique<MemoryStorage>();
+    MemoryStorage* raw = owned.get();
+    SharedPlayerPrefs::UseSharedStorage(std::move(owned));
+    return raw;
+}

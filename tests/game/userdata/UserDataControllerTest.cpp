@@ -19,11 +19,7 @@ namespace {
 
 class UserDataControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto owned = std::make_unique<MemoryStorage>();
-        shared = owned.get();
-        SharedPlayerPrefs::UseSharedStorage(std::move(owned));
-    }
+    void SetUp() override { shared = InstallMemoryStorage(); }
 
     DataFolder data;
     MemoryStorage* shared = nullptr;
