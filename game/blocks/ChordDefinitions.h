@@ -1,0 +1,56 @@
+#pragma once
+// The scene's named chords (semitone lists that mover notes are picked from)
+// and, once a run, the instruments' note events: on the scene object named
+// "Audio".
+//
+// Each direct child of instrumentsGroup is an instrument; the instrument's
+// own children are its notes, named by a leading number ("0", "07 low").
+// Note k of instrument I is the event "World/Instruments/I/k", declared to
+// the middleware and given to the note's event listener.
+//
+// The chord table is process-wide and rebuilt by every ChordDefinitions that
+// wakes; the instruments are declared once per run, by the first one that
+// updates.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+
+namespace eng {
+class Transform;
+template <class T> class TypeBuilder;
+}
+
+struct Chord {
+    static void Reflect(eng::TypeBuilder<Chord>& t);
+
+    std::string name;
+    std::vector<int> semitones;
+};
+
+class ChordDefinitions : public eng::Behaviour {
+public:
+    static void Reflect(eng::TypeBuilder<ChordDefinitions>& t);
+
+    eng::Ref<eng::Transform> instrumentsGroup;
+    std::vector<Chord> chords;
+
+    bool HasChord(const std::string& chordName) const;
+    // The length of the chord's semitone list; 0 and an error for a name the table lacks.
+    int GetNumTones(const std::string& chordName) const;
+    // The chord's entry at the index; none and an error for a missing chord
+    // or an index outside its list.
+    std::optional<int> GetSemiTone(const std::string& chordName, int semitoneIndex) const;
+
+    // Whether this run's instruments have been declared.
+    static bool initialised();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void InitialiseInstrument(eng::Transform& instrument);
+    bool _reportedNoGroup = false;
+};
