@@ -14,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/core/D.h"
+#include "game/core/RectUtil.h"
 #include "game/nav/INavPickProxy.h"
 #include "game/nav/NavBlockerPlane.h"
 #include "game/nav/NavBlockerVolume.h"
@@ -449,9 +450,7 @@ void NavBrushGraph::UpdateLinks() {
         if (NavBlockerVolume* v = ref.get()) v->ApplyCollidingBrushesNav(*this);
 }
 
-bool NavBrushGraph::Intersects(const Rect& a, const Rect& b) {
-    return !(a.yMin() > b.yMax() || a.xMax() < b.xMin() || a.xMin() > b.xMax() || a.yMax() < b.yMin());
-}
+bool NavBrushGraph::Intersects(const Rect& a, const Rect& b) { return RectUtil::Intersects(a, b); }
 
 bool NavBrushGraph::PairTested(int topPos, int otherPos, bool staticPass) {
     // What the pair loops and the first tests of a brush pair
