@@ -1,7 +1,5 @@
 #include "game/blocks/RotatableAtMaxTrigger.h"
 
-#include <cmath>
-
 #include "engine/scene/Reflect.h"
 #include "game/blocks/GuardedSequenceStart.h"
 #include "game/pieces/Rotatable.h"
@@ -13,7 +11,7 @@ void RotatableAtMaxTrigger::Reflect(eng::TypeBuilder<RotatableAtMaxTrigger>& t) 
 void RotatableAtMaxTrigger::Update() {
     if (_triggered) return;
     Rotatable* piece = rot.get();
-    if (piece && std::abs(piece->currentAngle - piece->maxRotation) < 0.2f) Trigger();
+    if (piece && piece->AtMaximum()) Trigger();
 }
 
 void RotatableAtMaxTrigger::Trigger() {

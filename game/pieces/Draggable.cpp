@@ -1,5 +1,7 @@
 #include "game/pieces/Draggable.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "game/nav/NavManager.h"
 #include "game/scene/GameScene.h"
@@ -8,7 +10,11 @@ void Draggable::Reflect(eng::TypeBuilder<Draggable>& t) {
     t.Base<eng::Behaviour>()
         .Field("lockWhenCharacterPresent", &Draggable::lockWhenCharacterPresent)
         .Field("characterDetector", &Draggable::characterDetector)
-        .Field("dragEnabled", &Draggable::dragEnabled);
+        .Field("dragEnabled", &Draggable::dragEnabled)
+        .Field("_snapping", &Draggable::_snapping)
+        .Field("_dragging", &Draggable::_dragging)
+        .Target("EnableDrag", &Draggable::EnableDrag)
+        .Target("DisableDrag", &Draggable::DisableDrag);
 }
 
 void Draggable::Start() { characterDetector.Init(gameObject()); }
@@ -31,6 +37,16 @@ void Draggable::EndSnapping() {
 
 bool Draggable::AllowDrag() {
     return dragEnabled && !(lockWhenCharacterPresent && characterDetector.IsCharacterPresent());
+}
+
+void Draggable::EnableDrag() {
+    dragEnabled = true;
+    if (auto* collider = gameObject()->GetComponent<eng::Collider>()) collider->SetEnabled(true);
+}
+
+void Draggable::DisableDrag() {
+    dragEnabled = false;
+    if (auto* collider = gameObject()->GetComponent<eng::Collider>()) collider->SetEnabled(false);
 }
 
 ENG_REGISTER_TYPE(Draggable);

@@ -1,13 +1,13 @@
 #pragma once
-// A level piece the player can move: its movement state, whether it may move
-// now, and the navigation reconfiguration around each move.
+// A level piece the player can move: its movement state (dragging, snapping,
+// at rest), whether it may move now, and the navigation reconfiguration
+// around each move: a move opens it, the end of the snap closes it and asks
+// for a rescan of the brush links. Draggable itself never moves anything.
 #include "engine/scene/Behaviour.h"
 #include "game/character/CharacterNavDetector.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 
-// Stand-in: the movement state, AllowDrag and the reconfiguration bracket; the
-// level-data switches come later.
 class Draggable : public eng::Behaviour {
 public:
     static void Reflect(eng::TypeBuilder<Draggable>& t);
@@ -22,11 +22,18 @@ public:
     bool snapping() const { return _snapping; }
     bool isStationary() const { return !_dragging && !_snapping; }
 
+    // Dragging on, snapping off; opens a reconfiguration.
     virtual void StartDrag();
+    // Snapping on, dragging off; the reconfiguration stays open.
     virtual void Snap();
+    // Snapping off; closes the reconfiguration and asks for a rescan.
     virtual void EndSnapping();
 
     bool AllowDrag();
+
+    // Action targets: the switch and the collider of the piece's own object.
+    void EnableDrag();
+    void DisableDrag();
 
     void Start() override;
 

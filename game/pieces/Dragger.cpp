@@ -1,15 +1,31 @@
 #include "game/pieces/Dragger.h"
 
+#include <algorithm>
+
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
+#include "engine/time/Time.h"
+#include "game/fx/MaterialInstantiator.h"
+#include "game/nav/NavManager.h"
 #include "game/pieces/Draggable.h"
+#include "game/pieces/Rotator.h"
+#include "game/scene/GameScene.h"
 #include "game/touch/GameTouch.h"
 
 namespace {
 eng::Vector3 ScreenPoint(eng::Vector2 p) { return {p.x, p.y, 0.0f}; }
 } // namespace
 
-void Dragger::Reflect(eng::TypeBuilder<Dragger>& t) { t.Base<GameTouchable>(); }
+void Dragger::Reflect(eng::TypeBuilder<Dragger>& t) {
+    t.Base<GameTouchable>()
+        .Field("_snapping", &Dragger::_snapping)
+        .Field("_dragging", &Dragger::_dragging)
+        .Field("_glowAmount", &Dragger::_glowAmount)
+        .Field("glowingMatInstr", &Dragger::glowingMatInstr)
+        .Field("extraGlowers", &Dragger::extraGlowers)
+        .Field("customBlendParam", &Dragger::customBlendParam);
+}
 
 Dragger::Dragger() {
     // A handle claims every touch, tap or not, and keeps it when the tap ends.
@@ -51,6 +67,9 @@ bool Dragger::TargetAllowsDrag() {
 void Dragger::StartDrag(eng::Vector3) {
     _snapping = false;
     _dragging = true;
+    // A rotating piece opens its reconfiguration itself, when it starts to turn.
+    if (!dynamic_cast<Rotator*>(this))
+        if (NavManager* nav = GameScene::navManager()) nav->NotifyReconfigurationBegan(targetObject());
     if (Draggable* d = targetDraggable()) d->StartDrag();
 }
 
@@ -62,7 +81,39 @@ void Dragger::Snap() {
 
 void Dragger::EndSnapping() {
     _snapping = false;
+    if (NavManager* nav = GameScene::navManager()) nav->NotifyReconfigurationEnded();
     if (Draggable* d = targetDraggable()) d->EndSnapping();
+}
+
+void Dragger::OnHover() {
+    if (_glowAmount < 0.5f) GlowHalf();
+}
+
+void Dragger::SetGlow(float value) {
+    if (value == _glowAmount) return;
+    _glowAmount = value;
+    CheckBlendString();
+    SetMaterialGlowValues(_glowAmount);
+}
+
+void Dragger::GlowDecrease() {
+    if (_glowAmount == 0.0f) return;
+    _glowAmount = std::max(_glowAmount - 2.0f * eng::Time::deltaTime(), 0.0f);
+    CheckBlendString();
+    SetMaterialGlowValues(_glowAmount);
+}
+
+void Dragger::CheckBlendString() {
+    if (customBlendParam.empty()) customBlendParam = "_Blend";
+}
+
+void Dragger::SetMaterialGlowValues(float glowAmount) {
+    auto write = [&](MaterialInstantiator* holder) {
+        if (!holder) return;
+        if (const auto& copy = holder->instantiatedMaterial()) copy->SetFloat(customBlendParam, glowAmount);
+    };
+    write(glowingMatInstr.get());
+    for (const auto& glower : extraGlowers) write(glower.get());
 }
 
 ENG_REGISTER_TYPE(Dragger);

@@ -2,6 +2,9 @@
 // The base of the handles the player grabs to move a piece: it turns the
 // touch callbacks into a drag protocol and forwards start, snap and end to the
 // Draggable on its target object.
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "game/touch/GameTouchable.h"
 #include "game/touch/IDragHandle.h"
@@ -13,9 +16,10 @@ class GameObject;
 }
 
 class Draggable;
+class MaterialInstantiator;
 
-// Stand-in: the claim flags, the touch-to-drag mapping and the forwarding to
-// the target's Draggable; the glow and the handle's own reconfiguration come later.
+// Handles glow while held (full) or hovered (half); the glow is a float
+// shader property of their material copies and fades at 2 per second.
 class Dragger : public GameTouchable, public IHoverable, public IDragHandle {
 public:
     static void Reflect(eng::TypeBuilder<Dragger>& t);
@@ -29,7 +33,7 @@ public:
     void OnTouchCancelled(GameTouch& touch) override;
 
     // ---- appended after the touchable's twelve, in slot order ----
-    void OnHover() override {}
+    void OnHover() override;
     void OnHoverEnd() override {}
     virtual eng::GameObject* targetObject() = 0;
     // The Draggable on targetObject, cached once found.
@@ -47,8 +51,26 @@ public:
     bool dragging() const { return _dragging; }
     bool snapping() const { return _snapping; }
 
-private:
+    void GlowFull() { SetGlow(1.0f); }
+    void GlowHalf() { SetGlow(0.5f); }
+    // Fades the glow by 2 per second; subclasses call it every frame while not dragging.
+    void GlowDecrease();
+    float glowAmount() const { return _glowAmount; }
+
+    eng::Ref<MaterialInstantiator> glowingMatInstr;
+    std::vector<eng::Ref<MaterialInstantiator>> extraGlowers;
+    // The float shader property carrying the glow; "_Blend" when empty.
+    std::string customBlendParam;
+
+protected:
     bool _snapping = false;
     bool _dragging = false;
+
+private:
+    void SetGlow(float value);
+    void CheckBlendString();
+    void SetMaterialGlowValues(float glowAmount);
+
+    float _glowAmount = 0.0f;
     eng::Ref<Draggable> _targetDraggable;
 };

@@ -1,12 +1,140 @@
 #include "game/pieces/Rotatable.h"
 
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/actions/AnimationCurveDefinition.h"
+#include "game/blocks/MoverAudio.h"
+#include "game/blocks/MoverAudioPresets.h"
 
 void Rotatable::Reflect(eng::TypeBuilder<Rotatable>& t) {
     t.Base<Draggable>()
-        .Field("minRotation", &Rotatable::minRotation)
+        .Field("axis", &Rotatable::axis)
+        .Field("snapAnimation", &Rotatable::snapAnimation)
+        .Field("snapAngle", &Rotatable::snapAngle)
+        .Field("limitRotation", &Rotatable::limitRotation)
         .Field("maxRotation", &Rotatable::maxRotation)
-        .Field("currentAngle", &Rotatable::currentAngle);
+        .Field("minRotation", &Rotatable::minRotation)
+        .Field("softConstraint", &Rotatable::softConstraint)
+        .Field("softConstraintAmount", &Rotatable::softConstraintAmount)
+        .Field("customSnapPositions", &Rotatable::customSnapPositions)
+        .Field("maxRotationSpeed", &Rotatable::maxRotationSpeed)
+        .Field("dragHistory", &Rotatable::dragHistory)
+        .Field("notchedSlider", &Rotatable::notchedSlider)
+        .Field("_currentAngle", &Rotatable::_currentAngle);
+}
+
+// The angle is measured from the rotation the piece has when it wakes, so a
+// checkpoint replay that turns it before its start does not move the zero.
+void Rotatable::Awake() { _initialRotation = transform()->localRotation(); }
+
+void Rotatable::Start() {
+    Draggable::Start();
+    _moverAudio = gameObject()->GetComponent<MoverAudio>();
+    if (!snapAnimation)
+        if (eng::GameObject* curveObject = eng::GameObject::Find("RotateSnapCurve"))
+            snapAnimation = curveObject->GetComponent<AnimationCurveDefinition>();
+}
+
+void Rotatable::Update() {
+    if (snapping()) {
+        ApplyAngle(notchedSlider.Advance(transform()->parent(), axis));
+        if (notchedSlider.stationary()) {
+            _snapEndAngle = notchedSlider.pos;
+            EndSnapping();
+        }
+    }
+    if (dragging()) dragHistory.AddDatum(eng::Time::time(), {_currentAngle, 0.0f, 0.0f});
+}
+
+void Rotatable::ApplyAngle(float angle) {
+    float before = _currentAngle;
+    if (angle != _currentAngle || _currentAngle < minRotation || _currentAngle > maxRotation) {
+        if (limitRotation) {
+            float soft = softAmount();
+            if (angle < minRotation - soft)
+                angle = minRotation - soft;
+            else if (angle > maxRotation + soft)
+                angle = maxRotation + soft;
+        }
+        _currentAngle = angle;
+        transform()->SetLocalRotation(_initialRotation * eng::math::AngleAxis(angle, axis));
+    }
+    if ((_currentAngle != before || dragging()) && _moverAudio)
+        _moverAudio->NotifyRotation(_currentAngle, snapAngle, snapping());
+}
+
+void Rotatable::StartDrag() {
+    bool wasStationary = isStationary();
+    Draggable::StartDrag();
+    if (MoverAudio* mover = _moverAudio.get()) {
+        if (!mover->overrideEvents)
+            MoverAudioPresets::UpdateMoverWithPreset(mover, MoverAudioPresets::MoverAudioPresetType::InteractiveRotator);
+        if (wasStationary) mover->NotifyBeginRotation(_currentAngle, snapAngle);
+    }
+}
+
+void Rotatable::Snap() {
+    if (snapping()) return;
+    Draggable::Snap();
+    dragHistory.DecayMomentum(0.0f);
+    notchedSlider.pos = _currentAngle;
+    notchedSlider.vel = dragHistory.momentum().x;
+    if (limitRotation) {
+        float soft = softAmount();
+        notchedSlider.origin = minRotation;
+        notchedSlider.min = minRotation - soft;
+        notchedSlider.max = maxRotation + soft;
+        notchedSlider.wrapping = false;
+    } else {
+        notchedSlider.min = 0.0f;
+        notchedSlider.max = 360.0f;
+        notchedSlider.wrapping = true;
+    }
+    notchedSlider.notchSeparation = snapAngle;
+    notchedSlider.Start();
+}
+
+void Rotatable::EndSnapping() {
+    if (!snapping()) return;
+    Draggable::EndSnapping();
+    ApplyAngle(_snapEndAngle);
+}
+
+void Rotatable::CancelDrag() {
+    dragHistory.ClearMomentum();
+    notchedSlider.vel = 0.0f;
+    notchedSlider.pos = _currentAngle;
+}
+
+bool Rotatable::AtMinimum() const { return std::fabs(_currentAngle - minRotation) < 0.2f; }
+bool Rotatable::AtMaximum() const { return std::fabs(_currentAngle - maxRotation) < 0.2f; }
+
+void Rotatable::SnapFromTo(float start, float end) {
+    _snapStartAngle = start;
+    _snapEndAngle = end;
+    _snapStartTime = eng::Time::time();
+}
+
+float Rotatable::LerpAngleNoClamp(float start, float end, float param) {
+    if (std::fabs(start - end) > 180.0f) end += start < end ? -360.0f : 360.0f;
+    return start + (end - start) * param;
+}
+
+float Rotatable::GetRotationComponentForAxis(eng::Quaternion rotation, eng::Vector3 axis) {
+    eng::Vector3 reference = glm::cross(axis, eng::Vector3(1.0f, 0.0f, 0.0f));
+    if (reference == eng::Vector3(0.0f)) reference = glm::cross(axis, eng::Vector3(0.0f, 0.0f, 1.0f));
+    eng::Vector3 turned = rotation * reference;
+    eng::Vector3 projected = turned - axis * glm::dot(turned, axis);
+    float len = glm::length(projected);
+    projected = len < 0.00001f ? eng::Vector3(0.0f) : projected / len;
+    float lengths = glm::length(reference) * glm::length(projected);
+    if (lengths < 1e-15f) return 0.0f;
+    float angle = glm::degrees(std::acos(eng::math::Clamp(glm::dot(reference, projected) / lengths, -1.0f, 1.0f)));
+    return glm::dot(axis, glm::cross(reference, projected)) < 0.0f ? -angle : angle;
 }
 
 ENG_REGISTER_TYPE(Rotatable);

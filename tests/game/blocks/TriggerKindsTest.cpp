@@ -191,18 +191,18 @@ TEST_F(TriggerKinds, TheRotationTriggerFiresOnceJustInsideTheToleranceOfTheMaxim
     eng::LogCapture quiet;
     auto* piece = GameObject::Create("Dial")->AddComponent<Rotatable>();
     piece->maxRotation = 0.0f;
-    piece->currentAngle = 0.2f; // exactly the tolerance: not there yet
+    piece->SetCurrentAngle(0.2f); // exactly the tolerance: not there yet
     auto* trigger = GameObject::Create("AtMax")->AddComponent<RotatableAtMaxTrigger>();
     trigger->rot = piece;
     trigger->actions = ProbeSequence("Fired");
     Frames(2);
     EXPECT_EQ(BlockProbe::CallsOf("Fired"), 0);
-    piece->currentAngle = -0.19f;
+    piece->SetCurrentAngle(-0.19f);
     Frames(2);
     EXPECT_EQ(BlockProbe::CallsOf("Fired"), 1);
-    piece->currentAngle = 40.0f;
+    piece->SetCurrentAngle(40.0f);
     Frames();
-    piece->currentAngle = 0.0f;
+    piece->SetCurrentAngle(0.0f);
     Frames(2);
     EXPECT_EQ(BlockProbe::CallsOf("Fired"), 1) << "one-shot";
 }
