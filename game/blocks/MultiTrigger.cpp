@@ -3,6 +3,7 @@
 #include "engine/scene/Reflect.h"
 #include "game/blocks/GuardedSequenceStart.h"
 #include "game/blocks/ProximityTrigger.h"
+#include "game/services/AnalyticsTrigger.h"
 
 void MultiTrigger::Reflect(eng::TypeBuilder<MultiTrigger>& t) {
     t.Base<TriggerItem>()
@@ -27,6 +28,7 @@ void MultiTrigger::Trigger() {
     // Recorded first: it stays fired also when the start throws, and a
     // sequence that checks again from inside cannot fire it twice.
     _triggered = true;
+    if (auto* analytics = GetComponent<AnalyticsTrigger>()) analytics->SendAnalyticsEvent();
     GuardedSequenceStart::Start(*this, actions, "Trigger ");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "game/blocks/AnimationAudioEventController.h"
 #include "game/blocks/GuardedSequenceStart.h"
 #include "game/blocks/PressureSwitchMatSwap.h"
 #include "game/character/BaseLocomotion.h"
@@ -12,6 +13,8 @@
 #include "game/core/D.h"
 #include "game/nav/NavBrushComponent.h"
 #include "game/scene/GameScene.h"
+#include "game/services/AnalyticsTrigger.h"
+#include "game/totem/TotemPoleInput.h"
 
 void ProximityTrigger::Reflect(eng::TypeBuilder<ProximityTrigger>& t) {
     t.Base<TriggerItem>()
@@ -28,7 +31,9 @@ void ProximityTrigger::Reflect(eng::TypeBuilder<ProximityTrigger>& t) {
         .Target("DoTrigger", &ProximityTrigger::DoTrigger)
         .Target("ResetButton", &ProximityTrigger::ResetButton)
         .Target("DisableTrigger", &ProximityTrigger::DisableTrigger)
-        .Target("SetVisuallyTriggered", &ProximityTrigger::SetVisuallyTriggered);
+        .Target("SetVisuallyTriggered", &ProximityTrigger::SetVisuallyTriggered)
+        .Target("MuteTriggerAudio", &ProximityTrigger::MuteTriggerAudio)
+        .Target("UnMuteTriggerAudio", &ProximityTrigger::UnMuteTriggerAudio);
 }
 
 void ProximityTrigger::Start() {
@@ -71,8 +76,8 @@ void ProximityTrigger::FireByPolling() {
             if (auto* input = object->gameObject()->GetComponent<PlayerInput>()) {
                 input->CancelMove();
                 input->StartMoveInputCooldown(0.5f);
-            }
-            // The totem's drag handle is cancelled here too once the totem exists.
+            } else if (auto* totemInput = object->gameObject()->GetComponent<TotemPoleInput>())
+                totemInput->CancelDrag();
         }
     }
     Trigger();
@@ -91,6 +96,7 @@ void ProximityTrigger::Trigger() {
     _exitTriggered = false;
     _triggered = true;
     PlaySound();
+    if (auto* analytics = GetComponent<AnalyticsTrigger>()) analytics->SendAnalyticsEvent();
     GuardedSequenceStart::Start(*this, actions, "Trigger ");
 }
 
@@ -138,6 +144,14 @@ void ProximityTrigger::SetVisuallyTriggered() {
         animation->Sample();
     }
     if (auto* plate = gameObject()->GetComponentInChildren<PressureSwitchMatSwap>()) plate->currentMat = plate->alternateMat;
+}
+
+void ProximityTrigger::MuteTriggerAudio() {
+    if (auto* audio = gameObject()->GetComponentInChildren<AnimationAudioEventController>()) audio->SetEnabled(false);
+}
+
+void ProximityTrigger::UnMuteTriggerAudio() {
+    if (auto* audio = gameObject()->GetComponentInChildren<AnimationAudioEventController>()) audio->SetEnabled(true);
 }
 
 ENG_REGISTER_TYPE(ProximityTrigger);

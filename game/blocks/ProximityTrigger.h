@@ -51,6 +51,9 @@ public:
     void ResetButton();
     void DisableTrigger();
     void SetVisuallyTriggered();
+    // Disable / enable the first clip-synchronised audio on this object or its children.
+    void MuteTriggerAudio();
+    void UnMuteTriggerAudio();
 
     void Start() override;
     void Update() override;
