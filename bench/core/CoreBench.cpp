@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RunTimesReporter.h"
 #include "engine/core/Reset.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -151,28 +152,13 @@ BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitio
 
 // Prints as usual and keeps each benchmark's real time per iteration in
 // seconds: the median of the repetitions, or the single run without them.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-            if (!median && !single) continue;
-            seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-    }
-};
-
-void PrintRatio(const CollectingReporter& rep, const char* label, const char* ours, const char* reference, double goal) {
-    auto a = rep.seconds.find(ours), b = rep.seconds.find(reference);
-    if (a == rep.seconds.end() || b == rep.seconds.end() || b->second <= 0) {
+void PrintRatio(const RunTimesReporter& rep, const char* label, const char* ours, const char* reference, double goal) {
+    const double a = rep.Seconds(ours), b = rep.Seconds(reference);
+    if (!(a >= 0) || !(b > 0)) {
         std::printf("ratio %s: not measured\n", label);
         return;
     }
-    const double ratio = a->second / b->second;
+    const double ratio = a / b;
     std::printf("ratio %s: %.2f (goal <= %.1f)%s\n", label, ratio, goal, ratio <= goal ? "" : "  MISSED");
 }
 
@@ -181,7 +167,7 @@ void PrintRatio(const CollectingReporter& rep, const char* label, const char* ou
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CollectingReporter reporter;
+    RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::fflush(stdout);

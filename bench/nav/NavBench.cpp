@@ -16,6 +16,7 @@
 #include <string>
 
 #include "LiteralNav.h"
+#include "bench/support/RunTimesReporter.h"
 #include "NavTestLevels.h"
 #include "game/nav/NavAStar.h"
 #include "game/nav/NavBrushGraph.h"
@@ -191,33 +192,14 @@ BENCHMARK(Request)->Apply(Sizes)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RequestAfterRescan)->Apply(Sizes)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(SearchBoost)->Apply(Sizes)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Collects each run's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                // "Name/N/share", without options such as "/min_time:0.200".
-                std::string name = r.run_name.function_name + "/" + r.run_name.args;
-                double t = r.GetAdjustedRealTime();
-                auto it = times.find(name);
-                if (it == times.end() || t < it->second) times[name] = t;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto t = [&](const std::string& name, int n, int share) {
-        auto it = reporter.times.find(Cat(name, "/", n, "/", share));
-        return it == reporter.times.end() ? NAN : it->second;
-    };
+    // Microseconds, as the table shows them.
+    auto t = [&](const std::string& name, int n, int share) { return reporter.Seconds(Cat(name, "/", n, "/", share)) * 1e6; };
     const double nlogn = (9999.0 * std::log(9999.0)) / (1000.0 * std::log(1000.0));
     for (int share : {0, 50}) {
         std::printf("\n%s\n", share == 0 ? "All dynamic" : "Half static");

@@ -5,11 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/support/RunTimesReporter.h"
 #include "engine/core/Reset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -107,29 +105,17 @@ void BM_DioramaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DioramaFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The console report, keeping each benchmark's real time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto empty = reporter.times.find("BM_ClearEmptyFrame/real_time");
-    auto diorama = reporter.times.find("BM_DioramaFrame/real_time");
-    if (empty != reporter.times.end() && diorama != reporter.times.end() && empty->second > 0)
-        std::printf("Diorama frame / empty frame at 1080x1920: %.2f ms / %.2f ms = %.2fx\n", diorama->second,
-                    empty->second, diorama->second / empty->second);
+    const double empty = reporter.Seconds("BM_ClearEmptyFrame") * 1e3;
+    const double diorama = reporter.Seconds("BM_DioramaFrame") * 1e3;
+    if (diorama >= 0 && empty > 0)
+        std::printf("Diorama frame / empty frame at 1080x1920: %.2f ms / %.2f ms = %.2fx\n", diorama, empty,
+                    diorama / empty);
     benchmark::Shutdown();
     return 0;
 }

@@ -85,9 +85,8 @@ void AnimationAudioEventController::Update() {
         float t = state->normalizedTime();
         if (t > 1.0f) t -= std::floor(t);
         if (const EventTimePair* pair = description.currentPair(); pair && pair->time() <= t * state->length()) {
-            const std::string eventName = pair->eventName;
-            PlayAudioEvent(eventName);
-            if (description.eventIdx < static_cast<int>(description.eventPairs.size())) ++description.eventIdx;
+            PlayAudioEvent(pair->eventName);
+            ++description.eventIdx;
         }
         if (t < description.lastNormTime) description.eventIdx = 0;
         description.lastNormTime = t;

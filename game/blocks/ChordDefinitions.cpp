@@ -62,30 +62,28 @@ void ChordDefinitions::Awake() {
 
 bool ChordDefinitions::HasChord(const std::string& chordName) const { return State().chordTones.contains(chordName); }
 
-int ChordDefinitions::GetNumTones(const std::string& chordName) const {
+const std::vector<int>* ChordDefinitions::Tones(const std::string& chordName) const {
     const auto& tones = State().chordTones;
     auto it = tones.find(chordName);
-    if (it == tones.end()) {
-        D::Error("ChordDefinitions: no chord named", "\"" + chordName + "\"", this);
-        return 0;
-    }
-    return static_cast<int>(it->second.size());
+    if (it != tones.end()) return &it->second;
+    D::Error("ChordDefinitions: no chord named", "\"" + chordName + "\"", this);
+    return nullptr;
+}
+
+int ChordDefinitions::GetNumTones(const std::string& chordName) const {
+    const std::vector<int>* semitones = Tones(chordName);
+    return semitones ? static_cast<int>(semitones->size()) : 0;
 }
 
 std::optional<int> ChordDefinitions::GetSemiTone(const std::string& chordName, int semitoneIndex) const {
-    const auto& tones = State().chordTones;
-    auto it = tones.find(chordName);
-    if (it == tones.end()) {
-        D::Error("ChordDefinitions: no chord named", "\"" + chordName + "\"", this);
-        return std::nullopt;
-    }
-    const std::vector<int>& semitones = it->second;
-    if (semitoneIndex < 0 || semitoneIndex >= static_cast<int>(semitones.size())) {
-        D::Error("ChordDefinitions: the chord", "\"" + chordName + "\"", "has", semitones.size(),
+    const std::vector<int>* semitones = Tones(chordName);
+    if (!semitones) return std::nullopt;
+    if (semitoneIndex < 0 || semitoneIndex >= static_cast<int>(semitones->size())) {
+        D::Error("ChordDefinitions: the chord", "\"" + chordName + "\"", "has", semitones->size(),
                  "tones, no tone", semitoneIndex, this);
         return std::nullopt;
     }
-    return semitones[static_cast<std::size_t>(semitoneIndex)];
+    return (*semitones)[static_cast<std::size_t>(semitoneIndex)];
 }
 
 void ChordDefinitions::Update() {

@@ -51,6 +51,8 @@ public:
     void Update() override;
 
 private:
+    // The chord's semitones; a missing chord is reported and gives none.
+    const std::vector<int>* Tones(const std::string& chordName) const;
     void InitialiseInstrument(eng::Transform& instrument);
     bool _reportedNoGroup = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Reset.h"
 #include "engine/platform/Application.h"
@@ -123,18 +124,13 @@ void RenderDebug::Update() {
 void RenderDebug::Expire() {
     // Both kinds age out once a frame; an off-screen item is drawn first
     // (nothing to draw into here), so one queued with -1 is drawn once.
-    std::vector<std::shared_ptr<RenderDebugItem>> kept;
-    kept.reserve(_items.size());
-    for (auto& item : _items) {
+    std::erase_if(_items, [](const std::shared_ptr<RenderDebugItem>& item) {
         if (!item->onScreen) item->Draw();
-        if (item->age() <= item->timeout) {
-            kept.push_back(std::move(item));
-            continue;
-        }
+        if (item->age() <= item->timeout) return false;
         if (item->onScreen)
             if (eng::LineRenderer* line = item->lineRenderer.get()) line->gameObject()->SetActive(false);
-    }
-    _items = std::move(kept);
+        return true;
+    });
 }
 
 ENG_REGISTER_TYPE(RenderDebug);

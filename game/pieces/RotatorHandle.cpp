@@ -48,12 +48,6 @@ eng::Vector3 RotatorHandle::GetTouchIndicatorPosition(GameTouch&) {
     return transform()->TransformPoint(_localInitialDragPos);
 }
 
-float RotatorHandle::DeltaAngle(float a, float b) {
-    float d = (b - a) - std::floor((b - a) / 360.0f) * 360.0f;
-    d = eng::math::Clamp(d, 0.0f, 360.0f);
-    return d > 180.0f ? d - 360.0f : d;
-}
-
 eng::Vector3 RotatorHandle::Pivot() const { return target->transform()->position(); }
 
 eng::Vector3 RotatorHandle::AxisWorld() const {
@@ -216,55 +210,48 @@ void RotatorHandle::TurnTo(eng::Vector3 dragPoint, const DragFrame& f) {
     float swept = eng::math::Angle(f.r0, fromAxis);
     if (glm::dot(f.t0, fromAxis) < 0.0f) swept = -swept;
     float current = target->currentAngle();
-    ApplyIntendedAngle(current + DeltaAngle(current, swept + _initialAngle));
+    ApplyIntendedAngle(current + eng::math::DeltaAngle(current, swept + _initialAngle));
 }
 
 void RotatorHandle::DragLever(eng::Vector3 position) {
     DragFrame f;
     if (!BeginDragFrame(position, f)) return;
-    const eng::Ray& ray = f.ray;
-    const eng::Vector3 axisW = f.axisW;
-    const eng::Vector3 axisPoint = f.axisPoint;
 
     eng::Vector3 dragPoint = _initialDragPos;
-    if (std::fabs(eng::math::Angle(axisW, ray.direction) - 90.0f) <= 5.0f) {
+    if (std::fabs(eng::math::Angle(f.axisW, f.ray.direction) - 90.0f) <= 5.0f) {
         // The turning plane is seen almost edge-on: follow a sphere round the grab instead.
         eng::Vector3 far;
-        GetRaySphereIntersections(axisPoint, glm::length(axisPoint - _initialDragPos) + 0.1f, ray, dragPoint, far);
+        GetRaySphereIntersections(f.axisPoint, glm::length(f.axisPoint - _initialDragPos) + 0.1f, f.ray, dragPoint, far);
     } else {
         float distance = 0.0f;
-        if (RayPlane(ray, _initialDragPos, axisW, distance) && distance > 0.0f) dragPoint = ray.GetPoint(distance);
+        if (RayPlane(f.ray, _initialDragPos, f.axisW, distance) && distance > 0.0f) dragPoint = f.ray.GetPoint(distance);
     }
-    _localCurrentDragPos = transform()->InverseTransformPoint(dragPoint);
-    RenderDebug::DrawLine(axisPoint, _initialDragPos, eng::Color(1.0f, 1.0f, 0.0f), 0.0f);
-    RenderDebug::DrawLine(axisPoint, dragPoint, eng::Color(0.0f, 1.0f, 0.0f), 0.0f);
+    RenderDebug::DrawLine(f.axisPoint, _initialDragPos, eng::Color(1.0f, 1.0f, 0.0f), 0.0f);
+    RenderDebug::DrawLine(f.axisPoint, dragPoint, eng::Color(0.0f, 1.0f, 0.0f), 0.0f);
     TurnTo(dragPoint, f);
 }
 
 void RotatorHandle::DragPole(eng::Vector3 position) {
     DragFrame f;
     if (!BeginDragFrame(position, f)) return;
-    const eng::Ray& ray = f.ray;
-    const eng::Vector3 axisW = f.axisW;
-    const eng::Vector3 axisPoint = f.axisPoint;
 
     float distance = 0.0f;
-    if (!RayPlane(ray, _initialDragPos, axisW, distance) || distance <= 0.0f) return;
-    eng::Vector3 planePoint = ray.GetPoint(distance);
-    float dist = glm::length(planePoint - axisPoint);
+    if (!RayPlane(f.ray, _initialDragPos, f.axisW, distance) || distance <= 0.0f) return;
+    eng::Vector3 planePoint = f.ray.GetPoint(distance);
+    float dist = glm::length(planePoint - f.axisPoint);
     if (dist < _abortDragRadius) {
         // Too close to the axis to tell a direction: the drag ends as a release.
         Snap();
         return;
     }
-    eng::Vector3 hdir = eng::math::Normalized(planePoint - axisPoint);
-    eng::Vector3 inPlane = eng::math::Normalized(glm::cross(glm::cross(axisW, ray.direction), axisW));
+    eng::Vector3 hdir = eng::math::Normalized(planePoint - f.axisPoint);
+    eng::Vector3 inPlane = eng::math::Normalized(glm::cross(glm::cross(f.axisW, f.ray.direction), f.axisW));
 
     eng::Vector3 nearPoint, farPoint;
-    GetRaySphereIntersections(axisPoint, std::max(dist, glm::length(f.r0)), eng::Ray{planePoint, inPlane}, nearPoint,
+    GetRaySphereIntersections(f.axisPoint, std::max(dist, glm::length(f.r0)), eng::Ray{planePoint, inPlane}, nearPoint,
                               farPoint);
-    eng::Vector3 nn = eng::math::Normalized(nearPoint - axisPoint);
-    eng::Vector3 fn = eng::math::Normalized(farPoint - axisPoint);
+    eng::Vector3 nn = eng::math::Normalized(nearPoint - f.axisPoint);
+    eng::Vector3 fn = eng::math::Normalized(farPoint - f.axisPoint);
     float y1 = eng::math::Clamp(glm::dot(hdir, nn), -1.0f, 1.0f);
     float y2 = eng::math::Clamp(glm::dot(hdir, fn), -1.0f, 1.0f);
     int choice = y1 > y2 ? 1 : 2;
@@ -281,11 +268,6 @@ void RotatorHandle::DragPole(eng::Vector3 position) {
         }
     }
     _lastIntersectChoice = choice;
-    _localCurrentDragPos = transform()->InverseTransformPoint(dragPoint);
-    _debugRays[0] = {axisPoint, _initialDragPos};
-    _debugRays[1] = {axisPoint, dragPoint};
-    _debugRays[2] = {axisPoint, nearPoint};
-    _debugRays[3] = {axisPoint, farPoint};
     TurnTo(dragPoint, f);
 }
 
@@ -312,7 +294,7 @@ void RotatorHandle::ApplyIntendedAngle(float angle) {
     }
     if (piece->maxRotationSpeed > 0.0f) {
         float current = piece->currentAngle();
-        float delta = DeltaAngle(current, angle);
+        float delta = eng::math::DeltaAngle(current, angle);
         float step = piece->maxRotationSpeed * eng::Time::deltaTime();
         if (std::fabs(delta) > step) angle = current + (delta < 0.0f ? -step : step);
     }

@@ -6,7 +6,6 @@
 // turning speed and writes the angle into the piece. While the piece may not
 // turn, a drag is cancelled and the children play "Close"; when it may
 // again, "Open".
-#include <array>
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -49,9 +48,6 @@ public:
     // and its active descendants that has it.
     void PlayAnimationInChildren(std::string_view animationName);
 
-    // (b - a) reduced into (-180, 180].
-    static float DeltaAngle(float a, float b);
-
     bool isOnAxis() const { return _isOnAxis; }
     bool handlesActive() const { return _handlesActive; }
     float abortDragRadius() const { return _abortDragRadius; }
@@ -77,11 +73,9 @@ private:
     eng::Vector3 _initialDragPos{0.0f};
     eng::Vector3 _currDragPos{0.0f};
     eng::Vector3 _localInitialDragPos{0.0f};
-    eng::Vector3 _localCurrentDragPos{0.0f};
     int _lastIntersectChoice = -1;
     float _initialAngle = 0.0f;
     float _abortDragRadius = 1.0f;
-    std::array<std::array<eng::Vector3, 2>, 4> _debugRays{};
     bool _handlesActive = true;
     bool _isOnAxis = false;
     eng::Ref<eng::Collider> _collider;

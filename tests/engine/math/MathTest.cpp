@@ -207,7 +207,8 @@ TEST(MathScalar, ClampWithMinAboveMaxReturnsMin) {
 TEST(MathScalar, AngleWrapping) {
     struct Case { float current, target, delta; };
     const Case table[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 540, 180}, {0, -190, 170},
-                          {720, 10, 10},  {0, 181, -179}, {-45, 45, 90}, {90, 90, 0}};
+                          {720, 10, 10},  {0, 181, -179}, {-45, 45, 90}, {90, 90, 0},
+                          {0, 90, 90},    {0, -180, 180}, {720, 0, 0}};
     for (const Case& c : table) {
         const float d = DeltaAngle(c.current, c.target);
         EXPECT_NEAR(d, c.delta, 1e-4f) << c.current << " -> " << c.target;

@@ -113,7 +113,6 @@ TEST_F(DraggerTest, AHandleAndItsPieceEachOpenTheReconfigurationAndOneEndClosesI
     EXPECT_EQ(nav->ReconfigurationCount(), 0);
 
     // Without a Draggable on the target the handle works alone.
-    handle->target = At("Bare", {});
     auto* alone = At("Alone", {})->AddComponent<ProbeHandle>();
     alone->target = At("Bare", {});
     alone->StartDrag({});

@@ -191,13 +191,7 @@ TEST_F(RotatorHandleTest, AHintGrowsWhileItsHandleIsHeld) {
     EXPECT_FLOAT_EQ(hint->amount(), 0.0f);
 }
 
-TEST(RotatorHandleMath, DeltaAnglesAndCircleIntersections) {
-    struct Case {
-        float a, b, d;
-    } deltas[] = {{0, 90, 90}, {0, 180, 180}, {0, 181, -179}, {350, 10, 20}, {10, 350, -20}, {0, -180, 180},
-                  {720, 0, 0}};
-    for (const Case& c : deltas) EXPECT_NEAR(RotatorHandle::DeltaAngle(c.a, c.b), c.d, 1e-3f) << c.a << " to " << c.b;
-
+TEST(RotatorHandleMath, CircleIntersections) {
     Vector3 nearPoint, farPoint;
     eng::Ray through{{-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
     EXPECT_EQ(RotatorHandle::GetRaySphereIntersections({}, 2.0f, through, nearPoint, farPoint), 2);
