@@ -1,12 +1,8 @@
 # One library per folder: game_library(<name> DEPS <targets...>) builds every
-# .cpp of the calling folder into a shared library named <name>.
-#
-# The game's areas call each other both ways (the scene root wakes the
-# catalogue, the catalogue replays action sequences that send scene events),
-# and CMake refuses cycles between libraries. So a library lists in DEPS only
-# the libraries below it; where it calls back up into a library that depends
-# on it, it leaves that edge out (shared libraries may hold undefined symbols
-# until load) and every program that uses it links both.
+# .cpp of the calling folder into a shared library named <name>. DEPS lists
+# every library the folder calls; shared libraries are linked with
+# --no-undefined, so a missing one is a link error. Folders are layers: a
+# library never names one above it (game/CMakeLists.txt gives the order).
 function(game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")

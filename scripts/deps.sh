@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsdl2-dev libepoxy-dev libstb-dev
   libfreetype-dev fonts-dejavu-core libcli11-dev
-  libboost-graph-dev
+  libboost-graph-dev python3
 )
 
 missing=()

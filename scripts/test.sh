@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test with ctest.
+# runs every test with ctest; then builds a release build and runs every test
+# there too (a test must not depend on the build type). Arguments go to both
+# ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,3 +14,6 @@ TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/tests/engine/platfor
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan "$@"
+cmake --preset release >/dev/null
+cmake --build --preset release
+ctest --preset release "$@"

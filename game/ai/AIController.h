@@ -2,13 +2,14 @@
 // A crow.
 #include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "game/scene/IOnScreenReceiver.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 
 // Stand-in: the on-screen flag that the scene root writes every frame (true
 // when the crow awakes), the idle switch, and a reset to where the crow stood
 // when it started; the crow's walking comes later.
-class AIController : public eng::Behaviour {
+class AIController : public eng::Behaviour, public IOnScreenReceiver {
 public:
     static void Reflect(eng::TypeBuilder<AIController>& t);
 
@@ -17,6 +18,8 @@ public:
 
     // Puts the crow back where it started.
     void ResetToStart();
+
+    void SetOnScreen(bool onScreen) override { isOnScreen = onScreen; }
 
     bool isOnScreen = true;
     // While set the crow stays idle and does not patrol.

@@ -1,7 +1,7 @@
 #include "game/character/CharacterLocomotion.h"
 
-#include "game/levels/Checkpoint.h"
-#include "game/levels/LevelProgress.h"
+#include "game/checkpoints/Checkpoint.h"
+#include "game/checkpoints/LevelProgress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/cloud/CallbackList.h"
 #include "game/cloud/ISaveSlot.h"
 #include "game/cloud/ResultCode.h"
 #include "game/cloud/SaveMetadata.h"
+#include "game/core/CallbackList.h"
 
 namespace CorvaneCommon::Cloud {
 

@@ -5,7 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
-#include "game/blocks/PressureSwitchMatSwap.h"
+#include "game/fx/PressureSwitchMatSwap.h"
 #include "game/fx/TexturePanner.h"
 
 void MaterialInstantiator::Reflect(eng::TypeBuilder<MaterialInstantiator>& t) {

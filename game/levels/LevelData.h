@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelName.h"
+#include "game/levelnames/LevelName.h"
 
 class LevelData {
 public:

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Reset.h"
 #include "engine/reflect/Enum.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/D.h"
 #include "game/core/DebugUtils.h"
 #include "game/levels/SceneLoader.h"
-#include "engine/scene/GameObject.h"
-#include "game/scene/GameScene.h"
+#include "game/levels/UserDataController.h"
 #include "game/services/AchievementManager.h"
 #include "game/services/Analytics.h"
-#include "game/userdata/UserDataController.h"
 
 namespace {
 
@@ -31,13 +32,17 @@ bool IsLevelSelect(LevelName level) { return level == LevelName::LevelSelect || 
 bool IsWindmill(LevelName level) { return level == LevelName::Windmill || level == LevelName::Windmill_blue; }
 bool Between(LevelName level, LevelName first, LevelName last) { return V(level) >= V(first) && V(level) <= V(last); }
 
-// A test scene's root asks that levels are neither loaded nor completed.
-bool RunningTest() {
-    GameScene* root = GameScene::instance();
-    return root && root->isRunningTest;
+std::function<bool()>& RunningTestQuery() {
+    static std::function<bool()> query;
+    return query;
 }
 
+// A test scene's root asks that levels are neither loaded nor completed.
+bool RunningTest() { return RunningTestQuery() && RunningTestQuery()(); }
+
 } // namespace
+
+void LevelManager::SetRunningTestQuery(std::function<bool()> query) { RunningTestQuery() = std::move(query); }
 
 LevelManager& LevelManager::Instance() {
     static const eng::ResetRegistration reset(100, [] {
@@ -153,7 +158,7 @@ void LevelManager::SetLevelCompleted(LevelName level) {
     showLevelComplete = true;
     showEnding = level == LevelName::Zen;
     LevelData* e = Entry(level);
-    if (e) Analytics::LogLevelCompletedVelmora(level);
+    if (e) Analytics::LogLevelCompletedVelmora(level, GetLevelChapterNumber(level), IsExpansionLevel(level));
     const bool firstCompletion = e && e->completed != 1;
     timeKeeper.DidCompleteLevel(firstCompletion);
     if (firstCompletion) {

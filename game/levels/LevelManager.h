@@ -14,13 +14,14 @@
 // Queries about None give false, -1 or nothing. LoadLevel(None), a secret
 // index out of range and an unlock query on an entry without precursors are
 // logged errors with a safe answer.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/levelnames/LevelName.h"
 #include "game/levels/LevelData.h"
-#include "game/levels/LevelName.h"
 #include "game/levels/TimeKeeper.h"
 
 class UserDataController;
@@ -28,6 +29,9 @@ class UserDataController;
 class LevelManager {
 public:
     static LevelManager& Instance();
+    // How the catalogue learns whether the live scene root is a test scene
+    // (the root's library sits above this one and installs it when it loads).
+    static void SetRunningTestQuery(std::function<bool()> query);
 
     // The catalogue entry of the active scene; None outside the catalogue.
     static LevelName CurrentLevel();

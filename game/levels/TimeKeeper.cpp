@@ -4,10 +4,9 @@
 
 #include "engine/reflect/Enum.h"
 #include "engine/time/Time.h"
-#include "game/levels/Checkpoint.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/UserDataController.h"
 #include "game/services/Analytics.h"
-#include "game/userdata/UserDataController.h"
 
 float TimeKeeper::playTimeSinceLevelStarted() const { return eng::Time::time() - _levelStartTime; }
 
@@ -18,7 +17,7 @@ void TimeKeeper::DidStartLevel() {
     _levelDuration = 0;
 }
 
-void TimeKeeper::DidFastForwardLevel(Checkpoint* startCheckpoint, float savedTime) {
+void TimeKeeper::DidFastForwardLevel(ITimedCheckpoint* startCheckpoint, float savedTime) {
     _levelStartTime = eng::Time::time() - savedTime;
     _levelDuration = savedTime;
     if (startCheckpoint) startCheckpoint->SetTriggerTime(savedTime);
@@ -32,7 +31,7 @@ void TimeKeeper::DidCompleteLevel(bool firstCompletion) {
     if (firstCompletion) LogFirstComplete(LevelManager::CurrentLevel(), _levelDuration);
 }
 
-void TimeKeeper::DidTriggerCheckpoint(Checkpoint* checkpoint, Checkpoint* lastCheckpointInStrand) {
+void TimeKeeper::DidTriggerCheckpoint(ITimedCheckpoint* checkpoint, ITimedCheckpoint* lastCheckpointInStrand) {
     if (!checkpoint) return;
     checkpoint->SetTriggerTime(eng::Time::time() - _levelStartTime);
     const float duration =
@@ -48,9 +47,9 @@ void TimeKeeper::LogFirstComplete(LevelName level, float duration) {
                                      DurationText(_totalPlayDuration));
 }
 
-void TimeKeeper::LogCheckpointDuration(Checkpoint* checkpoint, float checkpointDuration) {
+void TimeKeeper::LogCheckpointDuration(ITimedCheckpoint* checkpoint, float checkpointDuration) {
     if (!checkpoint) return;
-    LogTimeEvent(LevelManager::CurrentLevel(), "CP", checkpoint->gameObject()->name(), checkpointDuration);
+    LogTimeEvent(LevelManager::CurrentLevel(), "CP", checkpoint->timingName(), checkpointDuration);
 }
 
 void TimeKeeper::LogTimeEvent(LevelName level, const std::string& eventKey, const std::string& eventValue,

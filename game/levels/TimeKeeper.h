@@ -9,9 +9,9 @@
 // "HH:MM:00" (hours 0 to 23; whole days are not shown).
 #include <string>
 
-#include "game/levels/LevelName.h"
+#include "game/levelnames/LevelName.h"
+#include "game/levels/ITimedCheckpoint.h"
 
-class Checkpoint;
 
 class TimeKeeper {
 public:
@@ -26,14 +26,14 @@ public:
     void Load();
     void DidStartLevel();
     // The level resumes at a checkpoint that had been stored `savedTime` seconds into it.
-    void DidFastForwardLevel(Checkpoint* startCheckpoint, float savedTime);
+    void DidFastForwardLevel(ITimedCheckpoint* startCheckpoint, float savedTime);
     // Adds the level's duration to the stored total; the first completion also sends its events.
     void DidCompleteLevel(bool firstCompletion);
     // Records when the checkpoint was reached and sends the time since the one before it in its strand.
-    void DidTriggerCheckpoint(Checkpoint* checkpoint, Checkpoint* lastCheckpointInStrand);
+    void DidTriggerCheckpoint(ITimedCheckpoint* checkpoint, ITimedCheckpoint* lastCheckpointInStrand);
 
     void LogFirstComplete(LevelName level, float duration);
-    void LogCheckpointDuration(Checkpoint* checkpoint, float checkpointDuration);
+    void LogCheckpointDuration(ITimedCheckpoint* checkpoint, float checkpointDuration);
     void LogTimeEvent(LevelName level, const std::string& eventKey, const std::string& eventValue, float seconds);
 
     // "HH:MM:00" of the duration rounded up to whole minutes.

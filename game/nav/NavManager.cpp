@@ -168,7 +168,7 @@ void NavManager::Update() {
 NavBrushComponent* NavManager::FindNavBrushBelowPanPoint(Vector3 point, bool touchableOnly) {
     NavBrushComponent* brush =
         _graph.FindTopBrushBelowPanPoint(point - Vector3(0.0f, 0.0f, 0.5f), touchableOnly, extraNavTouchArea);
-    if (brush && touchableOnly && NavSceneLink::Root()) {
+    if (brush && touchableOnly && NavSceneLink::HasRoot()) {
         Vector3 now = ScenePanSpace().WorldToPan(brush->transform()->position());
         Vector3 d = now - brush->panSpacePos();
         if (glm::dot(d, d) > 1.0f) return nullptr;

@@ -1,10 +1,11 @@
 #pragma once
-// How navigation reaches the scene root. The scene root's library builds on
-// this one (it holds the navigation service), so navigation cannot call it;
-// it finds the live root by its registered type name instead and reads its
-// reference fields through the type registry.
+// How navigation reaches the scene root. The root's library builds on this
+// one (it holds the navigation service), so the root hands navigation these
+// queries when its library loads; until then, and without a live root, they
+// answer none.
+#include <functional>
+
 namespace eng {
-class Behaviour;
 class GameObject;
 class Transform;
 }
@@ -13,8 +14,17 @@ class NavManager;
 
 class NavSceneLink {
 public:
-    // The live scene root (a "GameScene" that has awoken), or none.
-    static eng::Behaviour* Root();
+    struct Queries {
+        std::function<bool()> hasRoot;
+        std::function<eng::Transform*()> panSpaceTransform;
+        std::function<eng::GameObject*()> player;
+        std::function<NavManager*()> sceneNavManager;
+    };
+    static void Install(Queries queries);
+    static const Queries& installed();
+
+    // Whether a scene root is live.
+    static bool HasRoot();
     // Its pan-space transform, or none.
     static eng::Transform* PanSpaceTransform();
     // Its heroine object, or none.

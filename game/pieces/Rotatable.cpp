@@ -7,8 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/actions/AnimationCurveDefinition.h"
-#include "game/blocks/MoverAudio.h"
-#include "game/blocks/MoverAudioPresets.h"
+#include "game/audio/MoverAudio.h"
+#include "game/audio/MoverAudioPresets.h"
 
 void Rotatable::Reflect(eng::TypeBuilder<Rotatable>& t) {
     t.Base<Draggable>()

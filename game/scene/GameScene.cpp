@@ -7,25 +7,42 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/camera/CameraPanController.h"
 #include "game/core/D.h"
-#include "game/levels/GameStartLogic.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/LevelProgress.h"
-#include "game/levelselect/LevelUnlockLogic.h"
+#include "game/levels/UserDataController.h"
 #include "game/localisation/LocalisationManager.h"
-#include "game/userdata/UserDataController.h"
+#include "game/nav/NavSceneLink.h"
+#include "game/scene/ICameraRig.h"
 
 namespace {
 
 bool IsWindmill(LevelName level) { return level == LevelName::Windmill || level == LevelName::Windmill_blue; }
 
-const CameraPanBounds* MainPanBounds() {
+const eng::Vector2* MainPanBoundsSize() {
     eng::Camera* main = eng::Camera::main();
     if (!main) return nullptr;
-    auto* rig = main->GetComponent<CameraPanController>();
-    return rig ? rig->bounds.get() : nullptr;
+    auto* rig = main->GetComponent<ICameraRig>();
+    return rig ? rig->PanBoundsSize() : nullptr;
 }
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// Navigation and the catalogue sit below the root and read it through these.
+const bool s_linksInstalled = [] {
+    NavSceneLink::Install({
+        [] { return GameScene::instance() != nullptr; },
+        [] { return GameScene::panSpaceTransform(); },
+        [] { return GameScene::player(); },
+        [] { return GameScene::navManager(); },
+    });
+    LevelManager::SetRunningTestQuery([] {
+        GameScene* root = GameScene::instance();
+        return root && root->isRunningTest;
+    });
+    return true;
+}();
 
 } // namespace
 
@@ -115,14 +132,19 @@ float GameScene::ScreenToWorldLength(float length) {
     return glm::length(b - a);
 }
 
-bool GameScene::HasPanBounds() { return MainPanBounds() != nullptr; }
+SceneRootHooks& GameScene::hooks() {
+    static SceneRootHooks h;
+    return h;
+}
+
+bool GameScene::HasPanBounds() { return MainPanBoundsSize() != nullptr; }
 
 bool GameScene::IsWorldPointOnScreen(eng::Vector3 position, const eng::Camera* cam, float toleranceMultiplier) {
-    const CameraPanBounds* bounds = MainPanBounds();
+    const eng::Vector2* bounds = MainPanBoundsSize();
     if (!cam || !bounds) return false;
     eng::Vector3 point = WorldToPanPoint(position);
     eng::Vector3 camera = WorldToPanPoint(cam->transform()->position());
-    eng::Vector2 size = bounds->size;
+    eng::Vector2 size = *bounds;
     return std::fabs(point.x - camera.x) < toleranceMultiplier * 0.5f * size.x &&
            std::fabs(point.y - camera.y) < toleranceMultiplier * 0.5f * size.y;
 }
@@ -162,7 +184,7 @@ void GameScene::ResumeGameFromPopUp(const std::string&) { eng::Time::SetTimeScal
 void GameScene::Awake() {
     // The order matters: each step needs the ones before it.
     s_instance = this;
-    GameStartLogic::SetupQuality();
+    Call(hooks().setupQuality);
     LevelManager::Instance();
     UserDataController::Instance().Initialise();
     LocalisationManager::Instance().LoadStringTable(localisedStrings, localisedFonts);
@@ -176,7 +198,8 @@ void GameScene::Awake() {
 
 void GameScene::Start() {
     _crows.clear();
-    for (AIController* crow : eng::FindObjectsOfType<AIController>()) _crows.emplace_back(crow);
+    for (IOnScreenReceiver* crow : eng::FindObjectsOfType<IOnScreenReceiver>())
+        if (auto* behaviour = dynamic_cast<eng::Behaviour*>(crow)) _crows.emplace_back(behaviour, crow);
     _currenLevel = LevelName::None;
 }
 
@@ -195,12 +218,12 @@ void GameScene::Update() {
         return;
     }
     eng::Camera* main = eng::Camera::main();
-    for (auto& crow : _crows) {
+    for (auto& [crow, receiver] : _crows) {
         if (!crow) continue;
         eng::Vector3 position = crow->transform()->position();
         bool onScreen = IsWorldPointOnScreen(position, main, 3.0f);
         if (!onScreen && invertedCamera) onScreen = IsWorldPointOnScreen(position, invertedCamera.get(), 3.0f);
-        crow->isOnScreen = onScreen;
+        receiver->SetOnScreen(onScreen);
     }
 }
 
@@ -214,15 +237,15 @@ void GameScene::OnEndLevel() {
     LevelManager& levels = LevelManager::Instance();
     LevelName level = LevelManager::CurrentLevel();
     levels.SetLevelCompleted(level);
-    LevelProgress::SaveCheckpoint(nullptr);
+    Call(hooks().clearLevelProgress);
     if (IsWindmill(level)) {
-        LevelUnlockLogic::doNormalToWorldSelectSequence = true;
+        Call(hooks().requestWorldSelectPassage);
         levels.LoadLevel(LevelManager::lastLevelSelect());
     } else if (levels.IsExpansionLevel(level)) {
-        if (level == LevelName::Rebuild) LevelUnlockLogic::doNormalToWorldSelectSequence = true;
+        if (level == LevelName::Rebuild) Call(hooks().requestWorldSelectPassage);
         levels.LoadLevel(LevelName::LevelSelectExpansion);
     } else {
-        if (level == LevelName::Zen) LevelUnlockLogic::doNormalToWorldSelectSequence = true;
+        if (level == LevelName::Zen) Call(hooks().requestWorldSelectPassage);
         levels.LoadLevel(LevelName::LevelSelect);
     }
 }

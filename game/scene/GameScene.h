@@ -8,6 +8,7 @@
 //
 // Pan space is the local space of scenePanSpaceTransform: x and y across the
 // screen, z along the view.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,16 +20,28 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
-#include "game/ai/AIController.h"
-#include "game/levels/LevelName.h"
+#include "game/levelnames/LevelName.h"
 #include "game/localisation/LocalisedFonts.h"
 #include "game/nav/NavIndicator.h"
 #include "game/nav/NavManager.h"
+#include "game/scene/IOnScreenReceiver.h"
 #include "game/scene/SceneEvent.h"
 #include "game/scene/SceneEventHandler.h"
 #include "game/scene/SceneSingleton.h"
 
 namespace eng { template <class T> class TypeBuilder; }
+
+// What the layers above the scene root hand it when their libraries load (the
+// root cannot name them); each is called where the root's design needs it,
+// and a hook nobody installed does nothing.
+struct SceneRootHooks {
+    // Sets up the display settings once per process (the start-up flow's).
+    std::function<void()> setupQuality;
+    // Clears the stored in-level progress of the level being left.
+    std::function<void()> clearLevelProgress;
+    // Asks the level select to play its passage to the world select on the next arrival.
+    std::function<void()> requestWorldSelectPassage;
+};
 
 class GameScene : public eng::Behaviour {
 public:
@@ -72,6 +85,8 @@ public:
     // without the main camera's rig bounds.
     static bool IsWorldPointOnScreen(eng::Vector3 position, const eng::Camera* cam, float toleranceMultiplier);
 
+    static SceneRootHooks& hooks();
+
     // ---- the scene's events and singletons ----
     // One handler per SceneEvent value from awake on.
     std::map<SceneEvent, SceneEventHandler>& eventHandlers() { return _eventHandlers; }
@@ -103,7 +118,8 @@ private:
     // Whether the main camera's rig has pan bounds to measure the screen by.
     static bool HasPanBounds();
 
-    std::vector<eng::Ref<AIController>> _crows;
+    // The crows, each with its on-screen receiver.
+    std::vector<std::pair<eng::Ref<eng::Behaviour>, IOnScreenReceiver*>> _crows;
     std::map<std::string, eng::Ref<SceneSingleton>> _singletonObjects;
     bool _singletonsCollected = false;
     std::map<SceneEvent, SceneEventHandler> _eventHandlers;

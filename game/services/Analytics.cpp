@@ -3,8 +3,7 @@
 #include "engine/core/Reset.h"
 #include "engine/reflect/Enum.h"
 #include "engine/scene/Reflect.h"
-#include "game/levels/LevelManager.h"
-#include "game/velmora/VelmoraTelemetry.h"
+#include "game/services/VelmoraTelemetry.h"
 
 namespace {
 const eng::ResetRegistration s_reset(100, [] { Analytics::analyticsProviders().clear(); });
@@ -35,11 +34,8 @@ void Analytics::LogPivotEventWithVars(const std::string& name, const std::string
     ForEachProvider([&](AnalyticsProvider& p) { p.LogPivotEventWithVars(name, paramName, paramValue); });
 }
 
-void Analytics::LogLevelCompletedVelmora(LevelName levelName) {
-    LevelManager& levels = LevelManager::Instance();
-    const int number = levelName == LevelName::Windmill_blue
-                           ? 19
-                           : 10 * (levels.IsExpansionLevel(levelName) ? 1 : 0) + levels.GetLevelChapterNumber(levelName);
+void Analytics::LogLevelCompletedVelmora(LevelName levelName, int chapterNumber, bool isExpansion) {
+    const int number = levelName == LevelName::Windmill_blue ? 19 : 10 * (isExpansion ? 1 : 0) + chapterNumber;
     if (levelName == LevelName::Zen) VelmoraTelemetry::LogGameCompleted();
     if (levelName == LevelName::Prelude) LogTutorialCompleted();
     VelmoraTelemetry::LogProgressCheckpointComplete(number, eng::EnumName(levelName) + "_Completed", "LEVEL", "");

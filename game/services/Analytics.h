@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
-#include "game/levels/LevelName.h"
+#include "game/levelnames/LevelName.h"
 #include "game/services/AnalyticsProvider.h"
 
 namespace eng { template <class T> class TypeBuilder; }
@@ -22,10 +22,10 @@ public:
     static void LogEvent(const std::string& name);
     static void LogPivotEventWithVars(const std::string& name, const std::string& paramName, const std::string& paramValue);
     // Progress telemetry of a completion, sent before the level is marked
-    // completed: checkpoint 10 x (expansion) + the level's chapter (19 for
+    // completed: checkpoint 10 x (isExpansion) + chapterNumber, both from the catalogue (19 for
     // Windmill_blue); Zen first reports the game completed, Prelude the
     // tutorial completed.
-    static void LogLevelCompletedVelmora(LevelName levelName);
+    static void LogLevelCompletedVelmora(LevelName levelName, int chapterNumber, bool isExpansion);
     // A new game starts, then the first-time experience.
     static void LogVelmoraFirstTimeUserExperienceStart();
     // The first-time experience's step 1 "PreludeCompleted", then its end.

@@ -3,7 +3,7 @@
 //
 // Stand-in: no video plays yet; Finish raises the completion callback (once).
 #include "engine/scene/Behaviour.h"
-#include "game/cloud/CallbackList.h"
+#include "game/core/CallbackList.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 

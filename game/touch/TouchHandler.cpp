@@ -15,17 +15,16 @@
 #include "engine/scene/Project.h"
 #include "engine/scene/Reflect.h"
 #include "engine/time/Time.h"
-#include "game/camera/CameraPanController.h"
 #include "game/core/D.h"
 #include "game/cursor/QLCursor.h"
 #include "game/orientation/OrientationOverrideManager.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/InterfaceCollectorService.h"
 #include "game/touch/GameTouch.h"
 #include "game/touch/GameTouchable.h"
 #include "game/touch/IDragHandle.h"
 #include "game/touch/IHoverable.h"
 #include "game/touch/IUITouchHandler.h"
+#include "game/touch/InterfaceCollectorService.h"
 #include "game/touch/TouchableProxy.h"
 
 using eng::GameObject;
@@ -92,7 +91,7 @@ void TouchHandler::Start() {
     if (landscape()) _cursorListener = Service<QLCursor>::Instance();
     _touchableLayer = eng::Project::NameToLayer("Touchable");
     mask = _touchableLayer >= 0 ? (1 << _touchableLayer) : 0;
-    if (!gameCamera) gameCamera = GetComponent<CameraPanController>();
+    if (!gameCamera) gameCamera = GetComponent<ICameraRig>();
     _camera = GetComponent<eng::Camera>();
     if (!_uiHandler) {
         if (GameObject* ui = GameObject::Find("UICamera"))
@@ -574,7 +573,7 @@ GameTouchable* TouchHandler::OwnerTouchable(const GameTouch& touch) {
 }
 
 GameObject* TouchHandler::cameraRigObject() const {
-    CameraPanController* rig = gameCamera.get();
+    auto* rig = dynamic_cast<const eng::Component*>(gameCamera.get());
     return rig ? rig->gameObject() : nullptr;
 }
 
@@ -584,8 +583,8 @@ GameTouchable* TouchHandler::cameraRigTouchable() const {
 }
 
 bool TouchHandler::cameraRigAllowsFreeZoom() const {
-    // The rig has no photo-mode free zoom yet.
-    return false;
+    const ICameraRig* rig = gameCamera.get();
+    return rig && rig->AllowsFreeZoom();
 }
 
 eng::Ray TouchHandler::TouchRay(Vector2 screenPosition) const {

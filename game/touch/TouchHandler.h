@@ -25,6 +25,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Resources.h"
+#include "game/scene/ICameraRig.h"
 
 namespace eng {
 template <class T> class TypeBuilder;
@@ -34,7 +35,6 @@ class Camera;
 class GameObject;
 }
 
-class CameraPanController;
 class GameTouch;
 class GameTouchable;
 class ICursorListener;
@@ -58,7 +58,7 @@ public:
 
     // ---- scene-set ----
     // The camera rig: last-resort owner of touches; the one on this object when unset.
-    eng::Ref<CameraPanController> gameCamera;
+    eng::Ref<ICameraRig> gameCamera;
     // Tap radius in screen pixels (rescaled when the hub starts without a scene-set UI handler).
     float touchRadius = 32.0f;
     // The UI hit test (a UITouchHandler); looked up on the object "UICamera" when unset.
@@ -152,3 +152,4 @@ private:
     bool _touchActive = false;
     eng::Ref<IHoverable> _lastHover;
 };
+

@@ -5,9 +5,9 @@
 #include "engine/store/SettingsStore.h"
 #include "game/cloud/CloudService.h"
 #include "game/core/D.h"
-#include "game/levels/GameStartLogic.h"
 #include "game/levels/LevelManager.h"
-#include "game/userdata/UserDataController.h"
+#include "game/levels/UserDataController.h"
+#include "game/startup/GameStartLogic.h"
 
 using CorvaneCommon::Cloud::CloudService;
 using CorvaneCommon::Cloud::ResultCode;

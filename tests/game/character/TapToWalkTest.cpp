@@ -28,8 +28,8 @@
 #include "game/nav/NavRequest.h"
 #include "game/scene/GameScene.h"
 #include "game/touch/GameTouch.h"
+#include "game/touch/GameTouchable.h"
 #include "game/touch/TouchHandler.h"
-#include "game/ui/UITouchable.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(TapToWalk, ATapOnEmptySpaceDoesNotWalkHer) {
 }
 
 TEST_F(TapToWalk, ATapThroughAUIElementDoesNotWalkHerButTheSameTapWithoutItDoes) {
-    UITouchable* button = GameObject::Find("PauseButton")->GetComponent<UITouchable>();
+    GameTouchable* button = GameObject::Find("PauseButton")->GetComponent<GameTouchable>();
     input->TouchDown(0, ScreenOf("TileC"));
     Frame();
     ASSERT_NE(hub->GetTouch(0), nullptr);

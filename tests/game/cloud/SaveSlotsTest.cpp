@@ -14,7 +14,7 @@
 #include "game/cloud/CloudService.h"
 #include "game/cloud/LocalSaveSlotSystem.h"
 #include "game/cloud/SaveFile.h"
-#include "tests/game/levels/DataFolder.h"
+#include "tests/support/DataFolder.h"
 
 namespace {
 

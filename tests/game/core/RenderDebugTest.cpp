@@ -41,9 +41,16 @@ void DrawOneOfEach() {
     RenderDebug::Add(std::make_shared<RenderDebugLine>(), 1.0f);
 }
 
+// The debug drawing runs in development builds only; these tests run as one,
+// whatever the build type.
+class RenderDebugTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Application::SetDevelopmentBuild(true); }
+};
+
 // ---- registration -------------------------------------------------------------------
 
-TEST(RenderDebugTest, WithoutAnInstanceEveryCallDoesNothing) {
+TEST_F(RenderDebugTest, WithoutAnInstanceEveryCallDoesNothing) {
     ASSERT_TRUE(eng::Application::isDevelopmentBuild());
     EXPECT_FALSE(RenderDebug::isDrawing());
     DrawOneOfEach();
@@ -53,7 +60,7 @@ TEST(RenderDebugTest, WithoutAnInstanceEveryCallDoesNothing) {
     EXPECT_TRUE(eng::FindObjectsOfType<eng::LineRenderer>(true).empty());
 }
 
-TEST(RenderDebugTest, AReleaseBuildNeverRegistersAndDrawsNothing) {
+TEST_F(RenderDebugTest, AReleaseBuildNeverRegistersAndDrawsNothing) {
     eng::Application::SetDevelopmentBuild(false);
     RenderDebug* debug = MakeRenderDebug();
     EXPECT_EQ(RenderDebug::instance(), nullptr);
@@ -62,7 +69,7 @@ TEST(RenderDebugTest, AReleaseBuildNeverRegistersAndDrawsNothing) {
     EXPECT_TRUE(debug->lineRenderers().empty());
 }
 
-TEST(RenderDebugTest, ARegisteredInstanceIgnoresCallsOnceTheBuildIsNoLongerDevelopment) {
+TEST_F(RenderDebugTest, ARegisteredInstanceIgnoresCallsOnceTheBuildIsNoLongerDevelopment) {
     RenderDebug* debug = MakeRenderDebug();
     ASSERT_EQ(RenderDebug::instance(), debug);
     eng::Application::SetDevelopmentBuild(false);
@@ -75,7 +82,7 @@ TEST(RenderDebugTest, ARegisteredInstanceIgnoresCallsOnceTheBuildIsNoLongerDevel
     EXPECT_EQ(debug->items().size(), 5u);
 }
 
-TEST(RenderDebugTest, TheLatestAwakeRegistersAndOnlyItsOwnDestructionClearsTheSlot) {
+TEST_F(RenderDebugTest, TheLatestAwakeRegistersAndOnlyItsOwnDestructionClearsTheSlot) {
     RenderDebug* first = MakeRenderDebug();
     EXPECT_EQ(RenderDebug::instance(), first);
     RenderDebug* second = MakeRenderDebug();
@@ -91,7 +98,7 @@ TEST(RenderDebugTest, TheLatestAwakeRegistersAndOnlyItsOwnDestructionClearsTheSl
 
 // ---- queued items ---------------------------------------------------------------------
 
-TEST(RenderDebugTest, LinesAndRaysAreQueuedWithTheirEndsAndTimeout) {
+TEST_F(RenderDebugTest, LinesAndRaysAreQueuedWithTheirEndsAndTimeout) {
     RenderDebug* debug = MakeRenderDebug();
     const Color red(1, 0, 0);
     RenderDebug::DrawLine({1, 2, 3}, {4, 5, 6}, red, 2.0f);
@@ -113,7 +120,7 @@ TEST(RenderDebugTest, LinesAndRaysAreQueuedWithTheirEndsAndTimeout) {
     EXPECT_TRUE(debug->lineRenderers().empty());
 }
 
-TEST(RenderDebugTest, ItemsLeaveOnceTheirAgeExceedsTheTimeout) {
+TEST_F(RenderDebugTest, ItemsLeaveOnceTheirAgeExceedsTheTimeout) {
     RenderDebug* debug = MakeRenderDebug();
     auto once = std::make_shared<RenderDebugLine>();
     auto half = std::make_shared<RenderDebugLine>();
@@ -129,13 +136,14 @@ TEST(RenderDebugTest, ItemsLeaveOnceTheirAgeExceedsTheTimeout) {
     ASSERT_EQ(debug->items().size(), 2u);
     Frame(); // age 0.5: not yet past the timeout
     EXPECT_EQ(debug->items().size(), 2u);
+    ASSERT_NE(sphere->lineRenderer, nullptr);
     EXPECT_TRUE(sphere->lineRenderer->gameObject()->activeSelf());
     Frame(); // age 0.75
     EXPECT_TRUE(debug->items().empty());
     EXPECT_FALSE(sphere->lineRenderer->gameObject()->activeSelf());
 }
 
-TEST(RenderDebugTest, AnItemAgesFromWhenItWasMadeNotWhenItWasQueued) {
+TEST_F(RenderDebugTest, AnItemAgesFromWhenItWasMadeNotWhenItWasQueued) {
     RenderDebug* debug = MakeRenderDebug();
     auto early = std::make_shared<RenderDebugLine>();
     Frame();
@@ -148,7 +156,7 @@ TEST(RenderDebugTest, AnItemAgesFromWhenItWasMadeNotWhenItWasQueued) {
 
 // ---- the pool of on-screen renderers -----------------------------------------------------
 
-TEST(RenderDebugTest, PooledRenderersAreMadeWhenAllAreBusyAndReusedAfterExpiry) {
+TEST_F(RenderDebugTest, PooledRenderersAreMadeWhenAllAreBusyAndReusedAfterExpiry) {
     RenderDebug* debug = MakeRenderDebug();
     debug->lineMaterial = std::make_shared<eng::Material>("Unlit/Color");
 
@@ -187,7 +195,7 @@ TEST(RenderDebugTest, PooledRenderersAreMadeWhenAllAreBusyAndReusedAfterExpiry) 
     EXPECT_EQ(debug->lineRenderers()[2]->name(), "LineRenderer2");
 }
 
-TEST(RenderDebugTest, AnOnScreenLineTakesARendererButDrawsNothingIntoIt) {
+TEST_F(RenderDebugTest, AnOnScreenLineTakesARendererButDrawsNothingIntoIt) {
     RenderDebug* debug = MakeRenderDebug();
     auto line = std::make_shared<RenderDebugLine>(Vector3(0), Vector3(1), Color::White());
     line->onScreen = true;
@@ -204,7 +212,10 @@ struct CameraCase {
     Vector3 cameraEuler;
 };
 
-class RenderDebugSphereTest : public ::testing::TestWithParam<CameraCase> {};
+class RenderDebugSphereTest : public ::testing::TestWithParam<CameraCase> {
+protected:
+    void SetUp() override { eng::Application::SetDevelopmentBuild(true); }
+};
 
 TEST_P(RenderDebugSphereTest, TwelvePointsCloseACircleFacingTheMainCamera) {
     GameObject* camObject = GameObject::Create("Main Camera");
@@ -248,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cameras, RenderDebugSphereTest,
                                            CameraCase{"Tilted", {30, 45, 10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RenderDebugTest, WithoutAMainCameraTheCircleFacesAnUnrotatedView) {
+TEST_F(RenderDebugTest, WithoutAMainCameraTheCircleFacesAnUnrotatedView) {
     RenderDebug* debug = MakeRenderDebug();
     RenderDebug::DrawOnScreenSphere({0, 0, 0}, Color::White(), 1.0f, 1.0f);
     eng::LineRenderer* line = debug->items()[0]->lineRenderer.get();

@@ -9,8 +9,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/blocks/PressureSwitchMatSwap.h"
 #include "game/fx/MaterialInstantiator.h"
+#include "game/fx/PressureSwitchMatSwap.h"
 #include "game/fx/TexturePanner.h"
 
 namespace {

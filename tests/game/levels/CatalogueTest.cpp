@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Enum.h"
 #include "game/levels/LevelManager.h"
-#include "tests/game/levels/DataFolder.h"
+#include "tests/support/DataFolder.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Level and total play time, and the timing events of completions and checkpoints.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,13 +10,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/levels/Checkpoint.h"
+#include "game/levels/ITimedCheckpoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/TimeKeeper.h"
+#include "game/levels/UserDataController.h"
 #include "game/services/Analytics.h"
 #include "game/services/RecordingAnalyticsProvider.h"
-#include "game/userdata/UserDataController.h"
-#include "tests/game/levels/DataFolder.h"
+#include "tests/support/DataFolder.h"
 
 namespace {
 
@@ -25,6 +26,19 @@ using Call = RecordingAnalyticsProvider::Call;
 Record Pivot(std::string name, std::string param, std::string value) {
     return Record{Call::LogPivotEventWithVars, std::move(name), {std::move(value), std::move(param)}};
 }
+
+// A checkpoint as the keeper sees it.
+class TimedPoint : public ITimedCheckpoint {
+public:
+    explicit TimedPoint(std::string name) : _name(std::move(name)) {}
+    float triggerTime() const override { return _time; }
+    void SetTriggerTime(float value) override { _time = value; }
+    std::string timingName() const override { return _name; }
+
+private:
+    std::string _name;
+    float _time = 0;
+};
 
 class TimeKeeperTest : public ::testing::Test {
 protected:
@@ -37,10 +51,9 @@ protected:
     // Runs frames of 1/4 s, so times are exact.
     static void Advance(float seconds) { eng::World::Get().RunFrames(static_cast<int>(seconds * 4), 0.25f); }
 
-    Checkpoint* MakeCheckpoint(const char* name) {
-        eng::LogCapture quiet; // a checkpoint without a look-at point is reported
-        return eng::GameObject::Create(name)->AddComponent<Checkpoint>();
-    }
+    TimedPoint* MakeCheckpoint(const char* name) { return &points.emplace_back(name); }
+
+    std::deque<TimedPoint> points;
 
     DataFolder data;
     TimeKeeper& keeper = LevelManager::Instance().timeKeeper;
@@ -78,8 +91,8 @@ TEST_F(TimeKeeperTest, AFirstCompletionReportsTheLevelAndTotalTimes) {
 }
 
 TEST_F(TimeKeeperTest, AResumedLevelContinuesFromItsStoredTime) {
-    Checkpoint* c2 = MakeCheckpoint("C2");
-    Checkpoint* c3 = MakeCheckpoint("C3");
+    TimedPoint* c2 = MakeCheckpoint("C2");
+    TimedPoint* c3 = MakeCheckpoint("C3");
     keeper.DidStartLevel();
     keeper.DidFastForwardLevel(c2, 300);
     EXPECT_FLOAT_EQ(c2->triggerTime(), 300);

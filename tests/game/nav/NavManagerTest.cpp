@@ -9,7 +9,6 @@
 #include "game/nav/NavChunk.h"
 #include "game/nav/NavRequest.h"
 #include "game/nav/NavUtils.h"
-#include "game/scene/GameScene.h"
 
 using namespace navtest;
 using eng::GameObject;
@@ -244,7 +243,7 @@ TEST(NavManagerTest, TheConnectionTestChecksTheLinksEndsWhereTheyAreNow) {
 }
 
 TEST(NavManagerTest, PickingRefusesABrushThatMovedSinceTheLastRescan) {
-    GameObject::Create("Root")->AddComponent<GameScene>(); // picking checks movement only in a level scene
+    FakeSceneRoot root; // picking checks movement only in a level scene
     Row row(3);
     NavBrushComponent* t1 = row.tiles[1];
     EXPECT_EQ(row.nav->FindNavBrushBelowPanPoint(Vector3(1, 0, 0), true), t1);
@@ -368,13 +367,13 @@ TEST(NavManagerTest, TheSceneRootsPanSpaceDecidesWhatLooksJoined) {
     // screen lie apart in world x.
     GameObject* panObject = GameObject::Create("PanSpace");
     panObject->transform()->SetLocalEulerAngles(Vector3(0, 90, 0));
-    GameScene* root = GameObject::Create("Root")->AddComponent<GameScene>();
-    root->scenePanSpaceTransform = panObject->transform();
+    FakeSceneRoot root;
+    root.panSpace = panObject->transform();
     NavManager* nav = MakeNavManager();
-    root->sceneNavManager = nav;
+    root.nav = nav;
     EXPECT_EQ(NavManager::ForScene(), nav);
     auto place = [&](const char* name, Vector3 pan) {
-        NavBrushComponent* b = MakeTile(name, GameScene::PanToWorldPoint(pan));
+        NavBrushComponent* b = MakeTile(name, panObject->transform()->TransformPoint(pan));
         b->transform()->SetRotation(panObject->transform()->rotation());
         return b;
     };

@@ -19,6 +19,7 @@
 #include "game/nav/NavBrushGraph.h"
 #include "game/nav/NavBrushLink.h"
 #include "game/nav/NavManager.h"
+#include "game/nav/NavSceneLink.h"
 
 namespace navtest {
 
@@ -69,5 +70,25 @@ inline NavManager* MakeNavManager() { return eng::GameObject::Create("NavManager
 inline void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) eng::World::Get().RunFrame(1.0f / 60.0f);
 }
+
+// Stands in for a level's scene root while it lives: what navigation asks of
+// the root (is there one, its pan space, heroine and navigation service).
+class FakeSceneRoot {
+public:
+    FakeSceneRoot() : _saved(NavSceneLink::installed()) {
+        NavSceneLink::Install({[] { return true; }, [this] { return panSpace; }, [this] { return player; },
+                               [this] { return nav; }});
+    }
+    ~FakeSceneRoot() { NavSceneLink::Install(_saved); }
+    FakeSceneRoot(const FakeSceneRoot&) = delete;
+    FakeSceneRoot& operator=(const FakeSceneRoot&) = delete;
+
+    eng::Transform* panSpace = nullptr;
+    eng::GameObject* player = nullptr;
+    NavManager* nav = nullptr;
+
+private:
+    NavSceneLink::Queries _saved;
+};
 
 } // namespace navtest

@@ -8,8 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "game/blocks/MoverAudio.h"
-#include "game/blocks/MoverAudioPresets.h"
+#include "game/audio/MoverAudio.h"
+#include "game/audio/MoverAudioPresets.h"
 #include "game/nav/NavManager.h"
 #include "game/pieces/Rotatable.h"
 

@@ -1,5 +1,5 @@
 // The scene root: its awake, the level-end and quit routing, the crows'
-// on-screen rule, pan space, named singletons and the interface collector.
+// on-screen rule, pan space and named singletons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,16 +13,11 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "game/ai/AIController.h"
-#include "game/camera/CameraPanBounds.h"
-#include "game/camera/CameraPanController.h"
 #include "game/levels/LevelManager.h"
-#include "game/levels/LevelProgress.h"
-#include "game/levelselect/LevelUnlockLogic.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/InterfaceCollectorService.h"
+#include "game/scene/ICameraRig.h"
+#include "game/scene/IOnScreenReceiver.h"
 #include "game/scene/SceneSingleton.h"
-#include "game/touch/IHoverable.h"
 
 namespace {
 
@@ -44,19 +39,45 @@ void Send(SceneEvent e) {
     handler->Send();
 }
 
-std::string StoredProgress() {
-    std::string text;
-    float time = 0;
-    LevelProgress::SaveGameIO::Load(text, time);
-    return text;
-}
+// Counts the calls of the hooks the layers above the root install, and
+// puts back whatever was installed before.
+class HookCounts {
+public:
+    HookCounts() : _saved(GameScene::hooks()) {
+        GameScene::hooks().setupQuality = [this] { ++setupQuality; };
+        GameScene::hooks().clearLevelProgress = [this] { ++progressCleared; };
+        GameScene::hooks().requestWorldSelectPassage = [this] { ++worldSelectRequests; };
+    }
+    ~HookCounts() { GameScene::hooks() = _saved; }
+    int setupQuality = 0, progressCleared = 0, worldSelectRequests = 0;
+
+private:
+    SceneRootHooks _saved;
+};
+
+// A crow as the root sees it.
+class TestCrow : public eng::Behaviour, public IOnScreenReceiver {
+public:
+    void SetOnScreen(bool onScreen) override { isOnScreen = onScreen; }
+    bool isOnScreen = true;
+};
+
+// The camera rig as the root sees it.
+class TestRig : public eng::Behaviour, public ICameraRig {
+public:
+    const eng::Vector2* PanBoundsSize() const override { return &size; }
+    bool AllowsFreeZoom() const override { return false; }
+    eng::Vector2 size{0.0f};
+};
 
 // ---- awake ----------------------------------------------------------------------
 
 TEST(GameSceneTest, AwakeRegistersTheRootAndMakesOneHandlerPerEvent) {
+    HookCounts hooks;
     EXPECT_EQ(GameScene::instance(), nullptr);
     GameScene* root = MakeRoot();
     EXPECT_EQ(GameScene::instance(), root);
+    EXPECT_EQ(hooks.setupQuality, 1);
     EXPECT_EQ(root->eventHandlers().size(), 9u);
     for (int v = 0; v <= 8; ++v) EXPECT_NE(root->GetEventHandler(static_cast<SceneEvent>(v)), nullptr) << v;
     EXPECT_EQ(root->GetEventHandler(static_cast<SceneEvent>(9)), nullptr);
@@ -109,20 +130,20 @@ TEST_P(GameSceneRoutingTest, LoadsTheRightLevelSelect) {
     LevelManager& levels = LevelManager::Instance();
     levels.recordedLoads.clear();
     levels.showLevelComplete = true;
-    LevelProgress::SaveGameIO::Save("Zen:C2:S1=C2", 12.0f);
+    HookCounts hooks;
     MakeRoot();
 
     Send(r.event);
 
     EXPECT_EQ(levels.recordedLoads, (std::vector<LevelName>{r.loads}));
-    EXPECT_EQ(LevelUnlockLogic::doNormalToWorldSelectSequence, r.requestsWorldSelect);
+    EXPECT_EQ(hooks.worldSelectRequests, r.requestsWorldSelect ? 1 : 0);
     const LevelName current = LevelManager::CurrentLevel();
     if (r.event == SceneEvent::EndLevel) {
         EXPECT_EQ(levels.recordedCompletions, (std::vector<LevelName>{current}));
-        EXPECT_EQ(StoredProgress(), "NONE");
+        EXPECT_EQ(hooks.progressCleared, 1);
     } else {
         EXPECT_TRUE(levels.recordedCompletions.empty());
-        EXPECT_EQ(StoredProgress(), "Zen:C2:S1=C2"); // quitting keeps the progress
+        EXPECT_EQ(hooks.progressCleared, 0); // quitting keeps the progress
         EXPECT_FALSE(levels.showLevelComplete);
     }
 }
@@ -169,17 +190,13 @@ protected:
         cam->transform()->SetPosition(Vector3(2, 1, -10));
         camera = cam->AddComponent<eng::Camera>();
         camera->orthographic = true;
-        if (withRig) {
-            auto* bounds = GameObject::Create("Bounds")->AddComponent<CameraPanBounds>();
-            bounds->size = boundsSize;
-            cam->AddComponent<CameraPanController>()->bounds = bounds;
-        }
+        if (withRig) cam->AddComponent<TestRig>()->size = boundsSize;
         GameObject* pan = GameObject::Create("PanSpace");
         pan->transform()->SetPosition(Vector3(8, 4, 0));
         pan->transform()->SetRotation(eng::Quaternion(0, 0, 1, 0));
         root = MakeRoot();
         root->scenePanSpaceTransform = pan->transform();
-        crow = GameObject::Create("Crow")->AddComponent<AIController>();
+        crow = GameObject::Create("Crow")->AddComponent<TestCrow>();
     }
 
     // Puts the crow this far from a camera in pan x and y.
@@ -190,7 +207,7 @@ protected:
 
     eng::Camera* camera = nullptr;
     GameScene* root = nullptr;
-    AIController* crow = nullptr;
+    TestCrow* crow = nullptr;
 };
 
 TEST_F(CrowsTest, OnScreenWithinOneAndAHalfBoundsSizesOfTheCamera) {
@@ -367,44 +384,6 @@ TEST(GameSceneTest, LevelDataReachesTheRootsTargetAndMessageByName) {
     ASSERT_TRUE(routine.has_value());
     EXPECT_TRUE(routine->Step());  // waits one frame
     EXPECT_FALSE(routine->Step()); // then ends
-}
-
-// ---- interface collector ----------------------------------------------------------------------
-
-class HoverPiece : public eng::Behaviour, public IHoverable {
-public:
-    void OnHover() override {}
-    void OnHoverEnd() override {}
-};
-class PlainPiece : public eng::Behaviour {};
-class IUnregistered {
-public:
-    virtual ~IUnregistered() = default;
-};
-
-TEST(InterfaceCollectorServiceTest, CollectsTheHoverablesOfTheSceneWhenItAwakes) {
-    auto* a = GameObject::Create("A")->AddComponent<HoverPiece>();
-    GameObject::Create("Plain")->AddComponent<PlainPiece>();
-    auto* b = GameObject::Create("B")->AddComponent<HoverPiece>();
-    GameObject* inactive = GameObject::Create("Hidden");
-    inactive->AddComponent<HoverPiece>();
-    inactive->SetActive(false);
-
-    auto* service = GameObject::Create("Collector")->AddComponent<InterfaceCollectorService>();
-    EXPECT_EQ(InterfaceCollectorService::Instance(), service);
-    EXPECT_EQ(service->GetListOfBehavioursForInterface<IHoverable>(), (std::vector<IHoverable*>{a, b}));
-
-    auto* late = GameObject::Create("Late")->AddComponent<HoverPiece>();
-    EXPECT_EQ(service->GetListOfBehavioursForInterface<IHoverable>().size(), 2u);
-    service->RegisterInterface<IHoverable>(late);
-    service->RegisterInterface<IHoverable>(late);
-    EXPECT_EQ(service->GetListOfBehavioursForInterface<IHoverable>(), (std::vector<IHoverable*>{a, b, late}));
-
-    service->RegisterInterface<IUnregistered>(late);
-    EXPECT_TRUE(service->GetListOfBehavioursForInterface<IUnregistered>().empty());
-
-    eng::DestroyImmediate(a->gameObject());
-    EXPECT_EQ(service->GetListOfBehavioursForInterface<IHoverable>(), (std::vector<IHoverable*>{b, late}));
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+#include "game/levels/UserDataController.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Reset.h"
+#include "engine/reflect/Enum.h"
+#include "engine/store/SettingsStore.h"
+#include "game/levels/LevelManager.h"
+#include "game/prefs/SharedPlayerPrefs.h"
+#include "game/prefs/SharedStorageVelmora.h"
+
+namespace {
+
+// A cloud conflict merged into the shared store reaches the catalogue.
+const bool s_hookInstalled =
+    (SharedStorageVelmora::reloadAfterMerge() = [] { UserDataController::Instance().Load(); }, true);
+
+std::unique_ptr<UserDataController>& Slot() {
+    static std::unique_ptr<UserDataController> instance;
+    return instance;
+}
+const eng::ResetRegistration s_reset(100, [] { Slot().reset(); });
+
+std::string CompleteKey(LevelName level) { return eng::EnumName(level) + "_complete"; }
+std::string ShownUnlockKey(LevelName level) { return eng::EnumName(level) + "_shownUnlock"; }
+
+void SyncKey(const std::string& key, int& value, bool saving) {
+    if (saving) SharedPlayerPrefs::SetInt(key, value);
+    else if (SharedPlayerPrefs::HasKey(key)) value = SharedPlayerPrefs::GetInt(key);
+}
+
+void SyncKey(const std::string& key, std::string& value, bool saving) {
+    if (saving) SharedPlayerPrefs::SetString(key, value);
+    else if (SharedPlayerPrefs::HasKey(key)) value = SharedPlayerPrefs::GetString(key);
+}
+
+// Every catalogue value, in value order.
+std::vector<LevelName> CatalogueValues() {
+    std::vector<LevelName> out;
+    for (LevelName v : eng::EnumTable<LevelName>::Values())
+        if (v != LevelName::None) out.push_back(v);
+    return out;
+}
+
+} // namespace
+
+UserDataController& UserDataController::Instance() {
+    if (!Slot()) Slot().reset(new UserDataController());
+    return *Slot();
+}
+
+LevelManager& UserDataController::Levels() {
+    if (!_levelManager) _levelManager = &LevelManager::Instance();
+    return *_levelManager;
+}
+
+void UserDataController::Initialise() {
+    if (_isInitialised) return;
+    Levels();
+    SharedPlayerPrefs::IntConflictDetected().Add(this, &UserDataController::ResolveIntConflict);
+    SharedPlayerPrefs::StringConflictDetected().Add(this, &UserDataController::ResolveStringConflict);
+    SharedPlayerPrefs::Sync();
+    Load();
+    _isInitialised = true;
+}
+
+void UserDataController::ResolveIntConflict(const std::string&, int mine, int theirs, int& resolved) {
+    resolved = std::max(mine, theirs);
+}
+
+void UserDataController::ResolveStringConflict(const std::string&, const std::string& mine, const std::string& theirs,
+                                               std::string& resolved) {
+    // A device that never stored the key has nothing to keep.
+    resolved = mine.empty() ? theirs : mine;
+}
+
+void UserDataController::Load() { SyncState(false); }
+
+void UserDataController::Save() {
+    SharedPlayerPrefs::Sync();
+    KeepMerged();
+    SyncState(true);
+}
+
+void UserDataController::Synchronise() { SyncState(true); }
+
+void UserDataController::Reset() {
+    ResetLevelManagerProgress();
+    SharedPlayerPrefs::Reset();
+    // The audio settings' mute flags join here once the audio settings exist.
+}
+
+void UserDataController::KeepMerged() {
+    LevelManager& levels = Levels();
+    for (LevelName v : CatalogueValues()) {
+        auto it = levels.levelData().find(v);
+        if (it == levels.levelData().end()) continue;
+        LevelData& e = it->second;
+        if (SharedPlayerPrefs::HasKey(CompleteKey(v))) e.completed = std::max(e.completed, SharedPlayerPrefs::GetInt(CompleteKey(v)));
+        if (SharedPlayerPrefs::HasKey(ShownUnlockKey(v)))
+            e.shownUnlock = std::max(e.shownUnlock, SharedPlayerPrefs::GetInt(ShownUnlockKey(v)));
+    }
+    if (LevelManager::LastPlayedLevel() == LevelName::None && SharedPlayerPrefs::HasKey(LastPlayedLevelKey))
+        LevelManager::SetLastPlayedLevel(LevelManager::GetLevelNameForScene(SharedPlayerPrefs::GetString(LastPlayedLevelKey)));
+}
+
+void UserDataController::SyncState(bool saving) {
+    LevelManager& levels = Levels();
+    for (LevelName v : CatalogueValues()) {
+        auto it = levels.levelData().find(v);
+        if (it == levels.levelData().end()) continue;
+        SyncKey(CompleteKey(v), it->second.completed, saving);
+        SyncKey(ShownUnlockKey(v), it->second.shownUnlock, saving);
+    }
+    std::string last = eng::EnumName(LevelManager::LastPlayedLevel());
+    SyncKey(LastPlayedLevelKey, last, saving);
+    LevelManager::SetLastPlayedLevel(LevelManager::GetLevelNameForScene(last));
+    if (saving) SharedPlayerPrefs::Save();
+}
+
+void UserDataController::ResetLevelManagerProgress() {
+    LevelManager& levels = Levels();
+    for (LevelName v : CatalogueValues()) {
+        auto it = levels.levelData().find(v);
+        if (it == levels.levelData().end()) continue;
+        it->second.completed = 0;
+        it->second.shownUnlock = 0;
+        SharedPlayerPrefs::SetInt(CompleteKey(v), 0);
+        SharedPlayerPrefs::SetInt(ShownUnlockKey(v), 0);
+    }
+    if (auto it = levels.levelData().find(LevelName::PreGameLogic); it != levels.levelData().end()) it->second.completed = 1;
+    SharedPlayerPrefs::SetInt(CompleteKey(LevelName::PreGameLogic), 1);
+    LevelManager::SetLastPlayedLevel(LevelName::None);
+    SharedPlayerPrefs::SetString(LastPlayedLevelKey, eng::EnumName(LevelName::None));
+}
+
+// ---- per-player settings ----------------------------------------------------------
+
+std::string UserDataController::GetUserSpecificKey(const std::string& baseKeyName) {
+    return eng::SettingsStore::GetString(kPlayerIdKey) + "_" + baseKeyName;
+}
+
+bool UserDataController::HasLocalUserPrefsKey(const std::string& key) {
+    return eng::SettingsStore::HasKey(GetUserSpecificKey(key));
+}
+
+int UserDataController::GetUserLocalPrefsInt(const std::string& key, int defaultValue) {
+    return eng::SettingsStore::GetInt(GetUserSpecificKey(key), defaultValue);
+}
+
+void UserDataController::SetUserLocalPrefsInt(const std::string& key, int value) {
+    eng::SettingsStore::SetInt(GetUserSpecificKey(key), value);
+}
+
+std::string UserDataController::GetUserLocalPrefsString(const std::string& key) {
+    return eng::SettingsStore::GetString(GetUserSpecificKey(key));
+}
+
+void UserDataController::SetUserLocalPrefsString(const std::string& key, const std::string& value) {
+    eng::SettingsStore::SetString(GetUserSpecificKey(key), value);
+}
+
+float UserDataController::GetUserLocalPrefsFloat(const std::string& key) {
+    return eng::SettingsStore::GetFloat(GetUserSpecificKey(key));
+}
+
+void UserDataController::SetUserLocalPrefsFloat(const std::string& key, float value) {
+    eng::SettingsStore::SetFloat(GetUserSpecificKey(key), value);
+}
+
+void UserDataController::SaveLocalPrefs() { eng::SettingsStore::Save(); }
+
+float UserDataController::GetCommonLocalPrefsFloat(const std::string& key) { return eng::SettingsStore::GetFloat(key); }

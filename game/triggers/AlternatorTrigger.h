@@ -1,0 +1,18 @@
+#pragma once
+// A proximity trigger that runs one of two sequences, chosen by use_actions_B.
+#include "game/triggers/ProximityTrigger.h"
+
+class AlternatorTrigger : public ProximityTrigger {
+public:
+    static void Reflect(eng::TypeBuilder<AlternatorTrigger>& t);
+
+    bool use_actions_B = false;
+    ActionSequence actions_A;
+    ActionSequence actions_B;
+
+    void Trigger() override;
+
+    // ---- action targets ----
+    void Use_A() { use_actions_B = false; }
+    void Use_B() { use_actions_B = true; }
+};
