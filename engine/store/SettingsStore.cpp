@@ -155,22 +155,6 @@ std::optional<std::string> FromText(const std::string& text, std::map<std::strin
     return std::nullopt;
 }
 
-// --- damaged files --------------------------------------------------------
-
-// Writes the damaged content beside the file under the first free name of
-// settings.json.damaged, .damaged.1, .damaged.2, ...
-std::optional<fs::path> KeepDamaged(const fs::path& file, const std::string& content) {
-    const std::string base = file.string() + ".damaged";
-    for (int n = 0; n < 10000; ++n) {
-        fs::path candidate = n == 0 ? fs::path(base) : fs::path(base + "." + std::to_string(n));
-        std::error_code ec;
-        if (fs::exists(candidate, ec) || ec) continue;
-        if (Files::WriteAll(candidate, content)) return candidate;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 void Load() {
     auto& s = State();
     s.loaded = true;
@@ -180,6 +164,7 @@ void Load() {
     // Pinned at load, so the values are saved where they came from.
     const fs::path file = SettingsStore::FilePath();
     s.filePath = file;
+    Files::RemoveStaleTemporaries(file);
     if (!Files::Exists(file)) return;
     auto text = Files::ReadAll(file);
     if (!text) return; // the read failure is already logged
@@ -196,7 +181,7 @@ void Load() {
         return;
     }
 
-    auto kept = KeepDamaged(file, *text);
+    auto kept = Files::KeepDamaged(file, *text);
     if (kept) {
         Log::Error("settings file '" + file.string() + "' is damaged (" + *problem +
                    "); starting with no settings; the damaged file was kept as '" + kept->string() + "'");
@@ -286,7 +271,7 @@ bool SettingsStore::Save() {
     auto& s = Loaded();
     const fs::path file = FilePath();
     if (s.damagedContent) {
-        auto kept = KeepDamaged(file, *s.damagedContent);
+        auto kept = Files::KeepDamaged(file, *s.damagedContent);
         if (!kept) {
             Log::Error("settings not saved: the damaged file '" + file.string() + "' could not be copied aside");
             return false;
@@ -301,7 +286,11 @@ bool SettingsStore::Save() {
         Log::Error("settings not saved to '" + file.string() + "': " + e.what());
         return false;
     }
-    return Files::WriteAll(file, text);
+    if (!Files::WriteAll(file, text)) {
+        Log::Error("settings not saved to '" + file.string() + "': the file could not be written; the values stay in memory");
+        return false;
+    }
+    return true;
 }
 
 fs::path SettingsStore::FilePath() {

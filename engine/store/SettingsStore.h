@@ -1,7 +1,8 @@
 #pragma once
 // The device's key-value settings: typed values (int, float, text) kept in one
 // JSON file in the persistent data folder, loaded on first use and written
-// whole only when Save() is called.
+// whole only when Save() is called. A damaged file is kept aside (see
+// Files::KeepDamaged) and the store starts empty.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes every value to the file (whole, through a temporary file).
+    // Writes every value to the file (whole, through a temporary file). A
+    // failure is logged as an error and gives false; the values stay in memory.
     static bool Save();
 
     // <PersistentDataPath>/settings.json unless set. Setting it drops the values

@@ -40,9 +40,13 @@ void LocalSaveSlotSystem::LoadSaveSlots() {
         }
     for (auto& slot : _slots)
         for (int i = 0; i < static_cast<int>(slot->fileIds().size()); ++i) {
+            const std::string& id = slot->fileIds()[static_cast<std::size_t>(i)];
+            // Leftovers of writes cut short (a crash, a kill) go before anything is read.
+            if (auto cached = CachePath(id)) eng::Files::RemoveStaleTemporaries(*cached);
             std::optional<SaveFile::Contents> contents;
-            if (auto path = LocalPath(slot->fileIds()[static_cast<std::size_t>(i)]); path && eng::Files::Exists(*path))
-                contents = ReadFile(*path);
+            auto path = LocalPath(id);
+            if (path) eng::Files::RemoveStaleTemporaries(*path);
+            if (path && eng::Files::Exists(*path)) contents = ReadFile(*path);
             slot->SetMetadata(i, contents ? std::optional<SaveMetadata>(contents->metadata) : std::nullopt);
         }
 }

@@ -30,6 +30,10 @@ public:
     bool usable() const { return _localFolder.has_value(); }
 
     // Reads the slots' metadata from local storage; SaveSlots is empty before.
+    // Temporary files that interrupted writes left beside the slots' files
+    // (and their waiting cloud copies) are removed first. A damaged file is
+    // logged and reads as a file without metadata; it stays as it is until a
+    // save replaces it.
     void LoadSaveSlots();
     // One sync batch (see above).
     void Synchronise(SyncResponse callback);

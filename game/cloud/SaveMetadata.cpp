@@ -1,5 +1,7 @@
 #include "game/cloud/SaveMetadata.h"
 
+#include <utility>
+
 #include "engine/platform/Clock.h"
 
 namespace CorvaneCommon::Cloud {
@@ -13,6 +15,23 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+// The number as a T, or none when it is no whole number or T cannot hold it
+// (unsigned and signed are told apart, so 2^64-1 is never read as -1).
+template <class T>
+std::optional<T> WholeNumber(const nlohmann::ordered_json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (!std::in_range<T>(u)) return std::nullopt;
+        return static_cast<T>(u);
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (!std::in_range<T>(i)) return std::nullopt;
+        return static_cast<T>(i);
+    }
+    return std::nullopt;
 }
 
 // This runtime has no per-device identity yet; every file names the same one.
@@ -45,12 +64,14 @@ std::optional<SaveMetadata> SaveMetadata::FromJson(const nlohmann::ordered_json&
     if (!j.is_object()) return fail("the metadata is not a JSON object");
     SaveMetadata m;
     if (j.contains("Version")) {
-        if (!j["Version"].is_number_integer()) return fail("\"Version\" is not a whole number");
-        m.Version = j["Version"].get<int>();
+        auto version = WholeNumber<int>(j["Version"]);
+        if (!version) return fail("\"Version\" is not a whole number in range");
+        m.Version = *version;
     }
     if (j.contains("TimeStamp")) {
-        if (!j["TimeStamp"].is_number_integer()) return fail("\"TimeStamp\" is not a whole number");
-        m.TimeStamp = j["TimeStamp"].get<std::int64_t>();
+        auto stamp = WholeNumber<std::int64_t>(j["TimeStamp"]);
+        if (!stamp) return fail("\"TimeStamp\" is not a whole number in range");
+        m.TimeStamp = *stamp;
     }
     if (j.contains("DeviceUniqueIdentifier")) {
         if (!j["DeviceUniqueIdentifier"].is_string()) return fail("\"DeviceUniqueIdentifier\" is not a text");

@@ -10,12 +10,14 @@
 // std::out_of_range. A record whose key list holds a key twice acts on the
 // first occurrence.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -126,7 +128,8 @@ public:
     }
 
     // Reads a stored record: an object whose "_keys" and "_values" are arrays
-    // of the right element type (an absent member reads as an empty list).
+    // of the right element type (an absent member reads as an empty list);
+    // numbers must fit the value type (whole and in range, or finite).
     // Throws std::runtime_error for any other shape. Lists of different
     // lengths are cut to the shorter one; `truncated` tells the caller so it
     // can report the damage.
@@ -134,13 +137,14 @@ public:
         if (!j.is_object()) throw std::runtime_error("a map must be an object with \"_keys\" and \"_values\"");
         SerializableDictionary out;
         try {
-            if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
-                // A whole number that does not fit, or a fraction, is damage, not a value to round.
+            if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+                // A number the value type cannot hold is damage, not a value to wrap or round.
                 if (j.contains("_values") && j.at("_values").is_array())
                     for (const Json& v : j.at("_values"))
-                        if (!v.is_number_integer() || v.template get<long long>() < std::numeric_limits<V>::min() ||
-                            v.template get<long long>() > std::numeric_limits<V>::max())
-                            throw std::runtime_error("malformed map: " + v.dump() + " is not a whole number in range");
+                        if (!Holds(v))
+                            throw std::runtime_error("malformed map: " + v.dump() + " is not a " +
+                                                     (std::is_integral_v<V> ? "whole number" : "finite number") +
+                                                     " in range");
             }
             if (j.contains("_keys")) out._keys = j.at("_keys").template get<std::vector<K>>();
             if (j.contains("_values")) out._values = j.at("_values").template get<std::vector<V>>();
@@ -155,6 +159,21 @@ public:
     }
 
 private:
+    // Whether the stored number fits V exactly (a whole V) or is a finite V.
+    // Unsigned and signed whole numbers are told apart, so 2^64-1 is never
+    // read as -1.
+    static bool Holds(const Json& v) {
+        if constexpr (std::is_integral_v<V>) {
+            if (v.is_number_unsigned()) return std::in_range<V>(v.template get<std::uint64_t>());
+            if (v.is_number_integer()) return std::in_range<V>(v.template get<std::int64_t>());
+            return false;
+        } else {
+            if (!v.is_number()) return false;
+            const double d = v.template get<double>();
+            return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<V>::max());
+        }
+    }
+
     std::ptrdiff_t IndexOf(const K& key) const {
         auto it = std::find(_keys.begin(), _keys.end(), key);
         return it == _keys.end() ? -1 : it - _keys.begin();

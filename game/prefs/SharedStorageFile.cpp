@@ -20,7 +20,9 @@ void SharedStorageFile::Reset() {
 }
 
 void SharedStorageFile::Read() {
-    if (_filePath.empty() || !eng::Files::Exists(_filePath)) return;
+    if (_filePath.empty()) return;
+    eng::Files::RemoveStaleTemporaries(_filePath);
+    if (!eng::Files::Exists(_filePath)) return;
     auto text = eng::Files::ReadAll(_filePath);
     if (!text) {
         D::Error("Could not read the shared store", _filePath.string());
@@ -31,11 +33,14 @@ void SharedStorageFile::Read() {
     try {
         fresh.Overwrite(*text);
     } catch (const std::exception& e) {
-        std::filesystem::path kept = _filePath;
-        kept += ".damaged";
-        D::Error("The shared store", _filePath.string(), "is damaged (", e.what(), "); it starts empty and the file is kept as",
-                 kept.string());
-        if (!eng::Files::Exists(kept)) eng::Files::WriteAll(kept, *text);
+        if (auto kept = eng::Files::KeepDamaged(_filePath, *text)) {
+            D::Error("The shared store", _filePath.string(), "is damaged (", e.what(),
+                     "); it starts empty and the file is kept as", kept->string());
+        } else {
+            _damagedContent = std::move(*text);
+            D::Error("The shared store", _filePath.string(), "is damaged (", e.what(),
+                     "); it starts empty; it could not be copied aside, so it will not be written over");
+        }
         return;
     }
     _data = fresh;
@@ -43,5 +48,14 @@ void SharedStorageFile::Read() {
 
 void SharedStorageFile::Write() {
     if (_filePath.empty()) return;
+    if (_damagedContent) {
+        auto kept = eng::Files::KeepDamaged(_filePath, *_damagedContent);
+        if (!kept) {
+            D::Error("The shared store is not written: its damaged file", _filePath.string(), "could not be copied aside");
+            return;
+        }
+        D::Warn("The damaged shared store", _filePath.string(), "was kept as", kept->string());
+        _damagedContent.reset();
+    }
     if (!eng::Files::WriteAll(_filePath, _data.ToText(false))) D::Error("Could not write the shared store", _filePath.string());
 }

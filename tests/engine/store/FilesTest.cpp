@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "StoreTestSupport.h"
@@ -87,6 +89,68 @@ TEST_F(FilesTest, FileWithoutReadPermissionIsUnreadable) {
     LogCapture log;
     EXPECT_FALSE(Files::ReadAll(file).has_value());
     EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+}
+
+// Only the names the writer itself makes for the target, ".<name>.tmp-<pid>-<n>",
+// are its leftovers; every near miss belongs to someone else.
+TEST_F(FilesTest, AWriteRemovesOnlyTheStaleTemporaryFilesOfItsTarget) {
+    const fs::path target = root / "save.json";
+    const std::vector<std::string> stale{".save.json.tmp-123-4", ".save.json.tmp-99999999-0"};
+    const std::vector<std::string> others{"save.json.tmp-123-4",     ".save.json.tmp-123-4.bak", ".save.json.tmp-123",
+                                          ".save.json.tmp--4",       ".save.json.tmp-12a-4",     ".save.json.tmp-1-",
+                                          ".other.json.tmp-123-4",   ".save.jsonx.tmp-1-2",      "save.json.damaged",
+                                          ".save.json.tmp-123-4-5", "notes.txt"};
+    for (const auto& name : stale) WriteRaw(root / name, "half a write");
+    for (const auto& name : others) WriteRaw(root / name, "keep me");
+    fs::create_directories(root / ".save.json.tmp-5-6"); // the right name, but a folder
+
+    LogCapture log;
+    ASSERT_TRUE(Files::WriteAll(target, "new"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    std::vector<std::string> expected = others;
+    expected.push_back(".save.json.tmp-5-6");
+    expected.push_back("save.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(root), expected);
+    for (const auto& name : others) EXPECT_EQ(ReadRaw(root / name), "keep me") << name;
+    EXPECT_EQ(ReadRaw(target), "new");
+    EXPECT_EQ(Files::RemoveStaleTemporaries(target), 0);
+}
+
+TEST_F(FilesTest, ATemporaryFileAWriteStillHoldsIsNotRemoved) {
+    const fs::path target = root / "save.json";
+    const fs::path inFlight = root / ".save.json.tmp-7-8";
+    WriteRaw(inFlight, "being written");
+    // Held the way a writer in another process holds its temporary file.
+    int fd = ::open(inFlight.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(target), 0);
+    ASSERT_TRUE(Files::WriteAll(target, "x"));
+    EXPECT_TRUE(fs::exists(inFlight));
+    ::close(fd); // that writer is gone
+    EXPECT_EQ(Files::RemoveStaleTemporaries(target), 1);
+    EXPECT_FALSE(fs::exists(inFlight));
+    // A target in a folder that does not exist has nothing left behind.
+    EXPECT_EQ(Files::RemoveStaleTemporaries(root / "missing" / "x.json"), 0);
+}
+
+TEST_F(FilesTest, KeepDamagedNumbersItsCopiesAndKeepsTheSameContentOnce) {
+    const fs::path file = root / "store.sav";
+    LogCapture log;
+    EXPECT_EQ(Files::KeepDamaged(file, "first"), root / "store.sav.damaged");
+    EXPECT_EQ(Files::KeepDamaged(file, "second"), root / "store.sav.damaged.1");
+    EXPECT_EQ(Files::KeepDamaged(file, "first"), root / "store.sav.damaged"); // found again: already kept
+    EXPECT_EQ(Files::KeepDamaged(file, ""), root / "store.sav.damaged.2");
+    EXPECT_EQ(ReadRaw(root / "store.sav.damaged"), "first");
+    EXPECT_EQ(ReadRaw(root / "store.sav.damaged.1"), "second");
+    EXPECT_EQ(ReadRaw(root / "store.sav.damaged.2"), "");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    // A copy that cannot be written is no copy.
+    WriteRaw(root / "plain", "x");
+    EXPECT_FALSE(Files::KeepDamaged(root / "plain" / "store.sav", "third"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (root / "plain").string()));
 }
 
 TEST_F(FilesTest, ExistsAndDelete) {

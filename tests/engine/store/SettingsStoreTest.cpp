@@ -273,6 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"fraction for an int", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int","value":3.5}}})"},
         DamagedCase{"int out of range", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int","value":4294967296}}})"},
         DamagedCase{"float out of range", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"float","value":1e300}}})"},
+        DamagedCase{"int at the top of the unsigned range", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int","value":18446744073709551615}}})"},
+        DamagedCase{"int one above the largest", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int","value":2147483648}}})"},
+        DamagedCase{"int one below the smallest", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int","value":-2147483649}}})"},
+        DamagedCase{"int as a large float", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int","value":1e10}}})"},
+        DamagedCase{"float below the lowest", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"float","value":-1e39}}})"},
+        DamagedCase{"version at the top of the unsigned range", R"({"version":18446744073709551615,"values":{"good":{"type":"int","value":1}}})"},
         DamagedCase{"number for a string", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"string","value":3}}})"},
         DamagedCase{"unknown type", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"bool","value":true}}})"},
         DamagedCase{"missing value", R"({"version":1,"values":{"good":{"type":"int","value":1},"k":{"type":"int"}}})"}));
@@ -290,6 +296,39 @@ TEST_F(SettingsStoreTest, AnEarlierDamagedCopyIsNeverOverwritten) {
     ASSERT_TRUE(SettingsStore::Save());
     EXPECT_EQ(Entries(data), (std::vector<std::string>{"settings.json", "settings.json.damaged", "settings.json.damaged.1",
                                                        "settings.json.damaged.2"}));
+}
+
+TEST_F(SettingsStoreTest, TheSameDamagedFileFoundAtTwoLoadsIsKeptOnce) {
+    WriteRaw(File(), "damaged");
+    EXPECT_FALSE(SettingsStore::HasKey("x"));
+    SettingsStore::Reset(); // the next run finds the file as it was
+    LogCapture log;
+    EXPECT_FALSE(SettingsStore::HasKey("x"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, Damaged().string()));
+    EXPECT_EQ(Entries(data), (std::vector<std::string>{"settings.json", "settings.json.damaged"}));
+}
+
+TEST_F(SettingsStoreTest, LoadingRemovesTheStaleTemporaryFilesOfInterruptedSaves) {
+    SettingsStore::SetInt("kept", 1);
+    SaveAndReload();
+    WriteRaw(data / ".settings.json.tmp-4242-0", R"({"version":1,"values":{)");
+    WriteRaw(data / ".settings.json.tmp-4242-1", "");
+    WriteRaw(data / "settings.json.notes", "mine");
+    EXPECT_EQ(SettingsStore::GetInt("kept"), 1);
+    EXPECT_EQ(Entries(data), (std::vector<std::string>{"settings.json", "settings.json.notes"}));
+}
+
+TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheValues) {
+    WriteRaw(root / "plain", "x");
+    const fs::path file = root / "plain" / "settings.json"; // no folder can be made under a file
+    SettingsStore::SetFilePath(file);
+    SettingsStore::SetInt("volume", 3);
+    LogCapture log;
+    EXPECT_FALSE(SettingsStore::Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "settings not saved to '" + file.string() + "'"))
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    EXPECT_EQ(SettingsStore::GetInt("volume"), 3);
+    EXPECT_EQ(ReadRaw(root / "plain"), "x");
 }
 
 } // namespace

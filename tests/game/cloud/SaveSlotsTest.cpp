@@ -2,6 +2,10 @@
 // and the cloud save service that holds them across scene loads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,76 @@ TEST_F(LocalSaveSlotsTest, ADamagedSlotFileReadsAsNothingWithAnError) {
     eng::LogCapture log;
     EXPECT_FALSE(slots.GetData(*slots.SaveSlots().front(), 0));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "SaveSlot1_1.sav is damaged"));
+}
+
+// A metadata number its field cannot hold makes the file damaged: 2^64-1 must
+// not pass as version -1, nor 2^32 as version 0.
+struct MetadataNumber {
+    const char* field;
+    const char* value;
+};
+
+void PrintTo(const MetadataNumber& c, std::ostream* os) { *os << c.field << "=" << c.value; }
+
+class SlotFileNumbers : public LocalSaveSlotsTest, public ::testing::WithParamInterface<MetadataNumber> {};
+
+TEST_P(SlotFileNumbers, AFieldOutOfRangeIsDamageAndTheFileIsLeftAsItIs) {
+    std::string meta = R"({"Version":1,"TimeStamp":5,"DeviceUniqueIdentifier":"d"})";
+    const std::string field = std::string("\"") + GetParam().field + "\":";
+    const auto at = meta.find(field) + field.size();
+    meta.replace(at, meta.find_first_of(",}", at) - at, GetParam().value);
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(meta.size() & 0xFF), static_cast<std::uint8_t>(meta.size() >> 8)};
+    bytes.insert(bytes.end(), meta.begin(), meta.end());
+    const std::vector<std::uint8_t> payload = Bytes("PAYLOAD");
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    const auto path = *slots.LocalPath("SaveSlot1_1");
+    ASSERT_TRUE(eng::Files::WriteBytes(path, bytes));
+
+    eng::LogCapture log;
+    slots.LoadSaveSlots();
+    EXPECT_FALSE(slots.SaveSlots().front()->FirstMetadata());
+    EXPECT_FALSE(slots.GetData(*slots.SaveSlots().front(), 0));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "SaveSlot1_1.sav is damaged"))
+        << ::testing::PrintToString(log.Messages(eng::LogLevel::Error));
+    EXPECT_EQ(eng::Files::ReadBytes(path), bytes);
+    std::string why;
+    EXPECT_FALSE(SaveFile::Decode(bytes, &why));
+    EXPECT_NE(why.find(GetParam().field), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlotFileNumbers,
+    ::testing::Values(MetadataNumber{"Version", "18446744073709551615"}, MetadataNumber{"Version", "4294967296"},
+                      MetadataNumber{"Version", "2147483648"}, MetadataNumber{"Version", "-2147483649"},
+                      MetadataNumber{"Version", "1e300"}, MetadataNumber{"Version", "2.0"},
+                      MetadataNumber{"TimeStamp", "18446744073709551615"},
+                      MetadataNumber{"TimeStamp", "9223372036854775808"}, MetadataNumber{"TimeStamp", "1e19"},
+                      MetadataNumber{"TimeStamp", "0.5"}));
+
+TEST(SaveFileTest, TheFieldsTakeEveryNumberTheyCanHold) {
+    SaveMetadata meta;
+    meta.Version = -2147483647 - 1;
+    meta.TimeStamp = std::numeric_limits<std::int64_t>::max();
+    auto back = SaveFile::Decode(*SaveFile::Encode(meta, {}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->metadata, meta);
+    meta.Version = 2147483647;
+    meta.TimeStamp = std::numeric_limits<std::int64_t>::min();
+    back = SaveFile::Decode(*SaveFile::Encode(meta, {}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->metadata, meta);
+}
+
+TEST_F(LocalSaveSlotsTest, LoadingTheSlotsRemovesTheStaleTemporaryFilesOfInterruptedWrites) {
+    const auto local = *slots.LocalPath("SaveSlot1_1");
+    const auto cached = *slots.CachePath("SaveSlot1_1");
+    for (const auto& stale : {local.parent_path() / ".SaveSlot1_1.sav.tmp-999-0", cached.parent_path() / ".SaveSlot1_1.sav.tmp-999-3"})
+        ASSERT_TRUE(eng::Files::WriteAll(stale, "half"));
+    const auto other = local.parent_path() / ".SaveSlot2_1.sav.tmp-999-1"; // no slot of this system: not ours to judge
+    ASSERT_TRUE(eng::Files::WriteAll(other, "half"));
+    slots.LoadSaveSlots();
+    EXPECT_EQ(eng::Files::ListFiles(local.parent_path()), std::vector<std::filesystem::path>{other});
+    EXPECT_TRUE(eng::Files::ListFiles(cached.parent_path()).empty());
 }
 
 TEST(LocalSaveSlotsAccountTest, AnAccountNameThatLeavesTheFolderIsRefused) {

@@ -2,6 +2,7 @@
 // over its values and its stored form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -92,6 +93,39 @@ TEST(SerializableDictionaryTest, ReadingAStoredRecordChecksItsShape) {
                          R"({"_keys":["a"],"_values":[1.5]})", R"({"_keys":["a"],"_values":[4294967296]})",
                          R"({"_keys":[1],"_values":[1]})"};
     for (const char* text : bad) EXPECT_THROW(StringInt::FromJson(Json::parse(text)), std::runtime_error) << text;
+}
+
+// Each stored number must fit the value type as it is: unsigned numbers near
+// 2^64 must not wrap round into range, and a float must stay finite.
+TEST(SerializableDictionaryTest, AStoredNumberTheValueTypeCannotHoldIsDamage) {
+    using StringFloat = CorvaneCommon::SerializableDictionary<std::string, float>;
+    using StringUnsigned = CorvaneCommon::SerializableDictionary<std::string, std::uint16_t>;
+    auto record = [](const std::string& value) { return Json::parse(R"({"_keys":["a"],"_values":[)" + value + "]}"); };
+    struct Case {
+        std::string value;
+        bool asInt, asFloat, asUnsigned16;
+    };
+    const Case cases[] = {
+        {"18446744073709551615", false, true, false}, {"18446744071562067968", false, true, false},
+        {"9223372036854775808", false, true, false},  {"2147483648", false, true, false},
+        {"-2147483649", false, true, false},          {"2147483647", true, true, false},
+        {"-2147483648", true, true, false},           {"65535", true, true, true},
+        {"65536", true, true, false},                 {"-1", true, true, false},
+        {"0.5", false, true, false},                  {"1e300", false, false, false},
+        {"-1e39", false, false, false},               {"3.4028234663852886e38", false, true, false},
+        {"\"1\"", false, false, false},                {"true", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.asInt) EXPECT_NO_THROW(StringInt::FromJson(record(c.value)));
+        else EXPECT_THROW(StringInt::FromJson(record(c.value)), std::runtime_error);
+        if (c.asFloat) EXPECT_NO_THROW(StringFloat::FromJson(record(c.value)));
+        else EXPECT_THROW(StringFloat::FromJson(record(c.value)), std::runtime_error);
+        if (c.asUnsigned16) EXPECT_NO_THROW(StringUnsigned::FromJson(record(c.value)));
+        else EXPECT_THROW(StringUnsigned::FromJson(record(c.value)), std::runtime_error);
+    }
+    EXPECT_EQ(StringInt::FromJson(record("-2147483648")).GetValue("a"), -2147483647 - 1);
+    EXPECT_EQ(StringFloat::FromJson(record("0.5")).GetValue("a"), 0.5f);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <utility>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
@@ -152,6 +154,19 @@ TEST_F(UserDataControllerTest, PerPlayerKeysCarryThePlayerId) {
     // Per-player keys never reach the shared store, and nothing here saves.
     EXPECT_EQ(shared->count(), 0);
     EXPECT_FALSE(std::filesystem::exists(eng::SettingsStore::FilePath()));
+}
+
+// A save of the per-player settings that cannot reach the disk says so.
+TEST_F(UserDataControllerTest, SavingTheLocalPrefsWhereTheyCannotBeWrittenLogsAnError) {
+    const std::filesystem::path blocker = data.path() / "plain";
+    ASSERT_TRUE(eng::Files::WriteAll(blocker, "x"));
+    const std::filesystem::path file = blocker / "settings.json"; // under a file: no folder can be made
+    eng::SettingsStore::SetFilePath(file);
+    UserDataController::SetUserLocalPrefsInt("volume", 3);
+    eng::LogCapture log;
+    UserDataController::SaveLocalPrefs();
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "settings not saved to '" + file.string() + "'"));
+    EXPECT_EQ(UserDataController::GetUserLocalPrefsInt("volume"), 3);
 }
 
 } // namespace

@@ -2,10 +2,16 @@
 // form), the dummy store, and the record's two text forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/Files.h"
+#include "engine/store/SettingsStore.h"
+#include "game/prefs/SharedPlayerPrefs.h"
 #include "game/prefs/SharedStorageData.h"
 #include "game/prefs/SharedStorageDummy.h"
 #include "game/prefs/SharedStorageFile.h"
@@ -21,6 +27,17 @@ const char* kStored =
 class SharedStorageFileTest : public ::testing::Test {
 protected:
     std::string FileText() const { return eng::Files::ReadAll(data.path() / "user_data.sav").value_or("<missing>"); }
+    std::filesystem::path File(const std::string& name = "user_data.sav") const { return data.path() / name; }
+    // Written with a plain stream, so the store's own writer plays no part.
+    static void WriteRaw(const std::filesystem::path& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     DataFolder data;
 };
@@ -73,6 +90,105 @@ TEST_F(SharedStorageFileTest, ADamagedFileIsReportedKeptAsideAndTheStoreStartsEm
     store.SetInt("a", 2);
     store.Synchronise(true);
     EXPECT_EQ(eng::Files::ReadAll(data.path() / "user_data.sav.damaged").value_or(""), damaged);
+}
+
+// A number that an int key cannot hold is damage like any other: never wrapped
+// (2^64-1 would read as -1), never rounded.
+class SharedStorageFileNumbers : public SharedStorageFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SharedStorageFileNumbers, AnIntKeyOutOfRangeIsDamageAndTheFileIsKeptAside) {
+    const std::string text = std::string(R"({"_intValues":{"_keys":["Prelude_complete","a"],"_values":[1,)") + GetParam() +
+                             R"(]},"_stringValues":{"_keys":[],"_values":[]}})";
+    WriteRaw(File(), text);
+    eng::LogCapture log;
+    SharedStorageFile store;
+    store.Synchronise(false);
+    EXPECT_EQ(store.count(), 0);
+    EXPECT_EQ(store.GetInt("a"), 0);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "is damaged")) << ::testing::PrintToString(log.Messages(eng::LogLevel::Error));
+    EXPECT_EQ(eng::Files::ReadAll(File("user_data.sav.damaged")), text);
+    EXPECT_EQ(FileText(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedStorageFileNumbers,
+                         ::testing::Values("18446744073709551615", "18446744071562067968", "9223372036854775808",
+                                           "4294967295", "2147483648", "-2147483649", "-9223372036854775809", "1e300",
+                                           "2.5", "3.0"));
+
+TEST(SharedStorageDataTest, TheLargestAndSmallestIntsAreReadAsThemselves) {
+    SharedStorageData record;
+    record.Overwrite(R"({"_intValues":{"_keys":["max","min"],"_values":[2147483647,-2147483648]}})");
+    EXPECT_EQ(record._intValues.GetValue("max"), 2147483647);
+    EXPECT_EQ(record._intValues.GetValue("min"), -2147483647 - 1);
+}
+
+TEST_F(SharedStorageFileTest, EachDamagedLoadKeepsItsOwnNumberedCopy) {
+    const std::string first = R"({"_intValues":{"_keys":["a"],"_values":[)";
+    const std::string second = R"({"_intValues":{"_keys":["a"],"_values":[18446744073709551615]}})";
+    WriteRaw(File(), first);
+    {
+        SharedStorageFile store;
+        store.Synchronise(false);
+        store.Synchronise(false); // found damaged again: the same content is not kept twice
+    }
+    WriteRaw(File(), second);
+    eng::LogCapture log;
+    SharedStorageFile store;
+    store.Synchronise(false);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, File("user_data.sav.damaged.1").string()));
+    EXPECT_EQ(eng::Files::ReadAll(File("user_data.sav.damaged")), first);
+    EXPECT_EQ(eng::Files::ReadAll(File("user_data.sav.damaged.1")), second);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"user_data.sav", "user_data.sav.damaged", "user_data.sav.damaged.1"}));
+}
+
+TEST_F(SharedStorageFileTest, ADamagedFileThatCannotBeCopiedAsideIsNotWrittenOver) {
+    // Every name a copy could take is held by another file.
+    for (int n = 0; n < 10000; ++n)
+        WriteRaw(File(n == 0 ? "user_data.sav.damaged" : "user_data.sav.damaged." + std::to_string(n)), "");
+    const std::string damaged = "not a record";
+    WriteRaw(File(), damaged);
+    eng::LogCapture log;
+    SharedStorageFile store;
+    store.Synchronise(false);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "could not be copied aside"));
+    store.SetInt("a", 1);
+    store.Synchronise(true);
+    EXPECT_EQ(FileText(), damaged);
+
+    // Once a copy can be made, it is made before the file is replaced.
+    std::filesystem::remove(File("user_data.sav.damaged.9999"));
+    store.Synchronise(true);
+    EXPECT_EQ(eng::Files::ReadAll(File("user_data.sav.damaged.9999")), damaged);
+    EXPECT_EQ(FileText(), R"({"_intValues":{"_keys":["a"],"_values":[1]},"_stringValues":{"_keys":[],"_values":[]}})");
+}
+
+TEST_F(SharedStorageFileTest, LoadingAndWritingRemoveTheStaleTemporaryFilesOfInterruptedWrites) {
+    WriteRaw(File(), kStored);
+    WriteRaw(File(".user_data.sav.tmp-31337-0"), R"({"_intValues":)");
+    WriteRaw(File("user_data.sav.bak"), "mine");
+    SharedStorageFile store;
+    store.Synchronise(false);
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"user_data.sav", "user_data.sav.bak"}));
+
+    WriteRaw(File(".user_data.sav.tmp-31337-1"), "");
+    store.SetInt("b", 1);
+    store.Synchronise(true);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"user_data.sav", "user_data.sav.bak"}));
+}
+
+// The per-player settings live in the device store; a save that cannot reach
+// the disk must say so rather than pass for one that did.
+TEST_F(SharedStorageFileTest, SavingTheLocalPrefsIntoAFolderThatCannotBeWrittenLogsAnError) {
+    WriteRaw(File("plain"), "x");
+    const std::filesystem::path file = File("plain") / "settings.json";
+    eng::SettingsStore::SetFilePath(file);
+    SharedPlayerPrefs::LocalPrefs::SetInt("volume", 3);
+    eng::LogCapture log;
+    SharedPlayerPrefs::LocalPrefs::Save();
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "settings not saved to '" + file.string() + "'"))
+        << ::testing::PrintToString(log.Messages(eng::LogLevel::Error));
+    EXPECT_EQ(SharedPlayerPrefs::LocalPrefs::GetInt("volume"), 3);
 }
 
 TEST(SharedStorageDataTest, ReadsTheCompactAndThePrettyFormsAlike) {
