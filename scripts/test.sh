@@ -6,11 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-# The main-thread queue is the one piece used from several threads: its test
-# program also runs under ThreadSanitizer (any report fails the run).
+# The main-thread queue and the logger are used from several threads: their
+# test programs also run under ThreadSanitizer (any report fails the run).
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan --target test_engine_platform
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/tests/engine/platform/test_engine_platform --gtest_brief=1
+cmake --build --preset tsan --target test_engine_platform test_game_core
+for t in engine/platform/test_engine_platform game/core/test_game_core; do
+  TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "build/tsan/tests/$t" --gtest_brief=1
+done
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan "$@"

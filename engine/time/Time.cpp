@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 
 #include "engine/core/Reset.h"
 
@@ -30,8 +29,12 @@ struct State {
     float maximumDeltaTime = 1.0f / 3.0f;
     bool inFixedStep = false;
     std::function<double()> realtimeSource;
-    std::optional<std::chrono::steady_clock::time_point> steadyStart;
 };
+
+// Taken once when the library loads, before any thread can ask: the real
+// time since start-up is read from any thread (the logger stamps messages
+// posted from worker threads).
+const std::chrono::steady_clock::time_point kSteadyStart = std::chrono::steady_clock::now();
 
 State& S() {
     static State s;
@@ -39,10 +42,7 @@ State& S() {
 }
 
 double SteadySeconds() {
-    auto& s = S();
-    const auto now = std::chrono::steady_clock::now();
-    if (!s.steadyStart) s.steadyStart = now;
-    return std::chrono::duration<double>(now - *s.steadyStart).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kSteadyStart).count();
 }
 
 ResetRegistration resetTime(0, [] { Time::Reset(); });

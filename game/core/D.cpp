@@ -101,9 +101,10 @@ void D::HandleMessageReceived(const std::string& condition, const std::string& s
 }
 
 void D::AddLog(LogType type, const std::string& message, const std::string& stack) {
-    LogItem item{type, message, stack, eng::Time::realtimeSinceStartup()};
+    // Stamped under the lock, so the captured messages stay in time order
+    // when several threads log at once.
     std::lock_guard lock(Locker());
-    Logs().push_back(std::move(item));
+    Logs().push_back(LogItem{type, message, stack, eng::Time::realtimeSinceStartup()});
 }
 
 std::vector<D::LogItem> D::logs() {
