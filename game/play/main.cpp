@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     std::string assets;
     std::string reportObject;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
-    cli.add_option("--scene", scene, "Scene to start in (default: the project's first scene)");
+    cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
     cli.add_option("--frames", frames, "Stop after this many frames (headless default: 600, or the replay's length)");
     cli.add_option("--size", size, "Screen size WxH in pixels (default: 1080x1920 headless, a 540x960 window)");
     cli.add_option("--dpi", dpi, "Screen density in dots per inch");
@@ -142,9 +142,10 @@ int main(int argc, char** argv) {
         }
         scene = scenes.front();
     }
-    if (!eng::SceneManager::SceneExists(scene)) {
-        std::fprintf(stderr, "Scene \"%s\" does not exist in %s (the project's scenes: %s)\n", scene.c_str(),
-                     (eng::Folders::AssetsPath() / "scenes").string().c_str(), SceneList().c_str());
+    std::string unknown;
+    if (!eng::SceneManager::ScenePath(scene, &unknown)) {
+        std::fprintf(stderr, "Scene \"%s\" does not exist: %s (the project's scenes: %s)\n", scene.c_str(),
+                     unknown.c_str(), SceneList().c_str());
         return 1;
     }
     options.scene = scene;
