@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -17,10 +16,7 @@ int AppRunner::Run(const AppOptions& options) {
     if (options.headless) Time::UseFrameClock();
     MainThreadQueue::Install();
 
-    if (!SceneManager::SceneExists(options.scene)) {
-        Log::Error("Scene \"" + options.scene + "\" does not exist");
-        return 1;
-    }
+    // Names the project does not list are refused (and logged) here too.
     if (!SceneManager::LoadSceneNow(options.scene)) return 1;
 
     World& world = World::Get();

@@ -15,6 +15,9 @@ namespace eng {
 
 class Window {
 public:
+    // SDL opens no window with a side longer than this many of its units.
+    static constexpr int kMaxSide = 16384;
+
     struct Options {
         std::string title = "Dioramas";
         int width = 540;    // SDL's window units

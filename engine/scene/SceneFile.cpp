@@ -10,7 +10,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/store/Files.h"
-#include "engine/store/Folders.h"
 
 namespace eng {
 
@@ -328,18 +327,11 @@ bool SceneFile::Build(const Json& file, Scene& scene, const std::string& fileNam
     }
 }
 
-bool SceneFile::Exists(std::string_view sceneName) {
-    auto path = Folders::AssetsPath() / "scenes" / (std::string(sceneName) + ".scene.json");
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-bool SceneFile::BuildFromAssets(std::string_view sceneName, Scene& scene) {
-    std::string fileName = std::string(sceneName) + ".scene.json";
-    auto path = Folders::AssetsPath() / "scenes" / fileName;
+bool SceneFile::BuildFromFile(const std::filesystem::path& path, Scene& scene) {
+    const std::string fileName = path.filename().string();
     auto text = Files::ReadAll(path);
     if (!text) {
-        Log::Error("Scene \"" + std::string(sceneName) + "\" not found (" + path.string() + ")");
+        Log::Error("Scene file '" + path.string() + "' cannot be read");
         return false;
     }
     Json j;

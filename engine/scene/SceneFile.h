@@ -8,8 +8,8 @@
 // {"component": "T", ...} for a type with a field called "type"), "children";
 // or {"template": "Name", ...} to place a stored template there with the
 // object's own name, active flag and transform values over it.
+#include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "engine/reflect/TypeRegistry.h"
 
@@ -26,9 +26,8 @@ public:
     // logs one error naming the file, the object and the name, removes what
     // it made, and returns false.
     static bool Build(const Json& file, Scene& scene, const std::string& fileName);
-    // Reads and builds assets/scenes/<name>.scene.json.
-    static bool BuildFromAssets(std::string_view sceneName, Scene& scene);
-    static bool Exists(std::string_view sceneName);
+    // Reads and builds a scene file (SceneManager says which file a name loads).
+    static bool BuildFromFile(const std::filesystem::path& path, Scene& scene);
 
     // Instantiates a template (or a live object, references inside it
     // remapped to the copy) under the parent, or at the root of the active scene.

@@ -4,11 +4,15 @@
 // what they drew.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/app/AppRunner.h"
@@ -24,7 +28,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/store/Files.h"
 #include "engine/store/Folders.h"
 #include "engine/time/Time.h"
 #include "game/character/BaseLocomotion.h"
@@ -36,6 +39,25 @@ namespace {
 constexpr int kBadOptions = 2;
 constexpr int kNoDisplay = 3;
 constexpr int kNoDrawing = 4;
+
+// A headless run without --frames or a replay stops after this many frames.
+constexpr int kDefaultHeadlessFrames = 600;
+// A replay makes a headless run last to its last event, but never longer
+// than this unless --max-replay-frames says: five minutes at 60 frames a second.
+constexpr int kDefaultMaxReplayFrames = 5 * 60 * 60;
+// Denser than any screen made; beyond it a density is a typing error.
+constexpr double kMaxDpi = 10000.0;
+
+constexpr const char* kExitCodes =
+    "Exit codes:\n"
+    "  0  the frames ran\n"
+    "  1  the scene is not one of the project's, or it cannot be loaded\n"
+    "  2  bad options: an unknown option, a missing value, a number out of range,\n"
+    "     a screen larger than the OpenGL driver draws or a window can be, a replay\n"
+    "     that is not a file\n"
+    "  3  a display is named but no window opens on it\n"
+    "  4  drawing is needed (a window, screenshots) but cannot be had, or a screenshot\n"
+    "     was not written";
 
 bool ParseInt(std::string_view s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -83,21 +105,31 @@ int main(int argc, char** argv) {
     CLI::App cli{"Dioramas: a puzzle game of impossible architecture"};
     bool headless = false;
     std::string scene;
-    int frames = -1;
+    int frames = 0;
     std::string size;
-    float dpi = 0.0f;
+    double dpi = 0.0;
     std::string replay;
+    int maxReplayFrames = kDefaultMaxReplayFrames;
     std::string screenshot;
     std::vector<std::string> every;
     std::string data;
     std::string assets;
     std::string reportObject;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
-    cli.add_option("--scene", scene, "Scene to start in (default: the project's first scene)");
-    cli.add_option("--frames", frames, "Stop after this many frames (headless default: 600, or the replay's length)");
-    cli.add_option("--size", size, "Screen size WxH in pixels (default: 1080x1920 headless, a 540x960 window)");
-    cli.add_option("--dpi", dpi, "Screen density in dots per inch");
+    cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
+    CLI::Option* framesGiven = cli.add_option(
+        "--frames", frames,
+        "Stop after this many frames, 1 or more (headless default: " + std::to_string(kDefaultHeadlessFrames) +
+            ", or the replay's length up to --max-replay-frames)");
+    cli.add_option("--size", size,
+                   "Screen size WxH in pixels, at most what the OpenGL driver draws (default: 1080x1920 headless, a "
+                   "540x960 window)");
+    CLI::Option* dpiGiven =
+        cli.add_option("--dpi", dpi, "Screen density in dots per inch, above 0 and at most " + std::to_string(int(kMaxDpi)));
     cli.add_option("--replay", replay, "Input from a replay file (lines of 'frame <n> touch <finger> <phase> <x> <y>', ...)");
+    cli.add_option("--max-replay-frames", maxReplayFrames,
+                   "Longest run a replay makes without --frames, headless (default: " +
+                       std::to_string(kDefaultMaxReplayFrames) + ", five minutes at 60 fps)");
     cli.add_option("--screenshot", screenshot, "Save the last frame as this PNG file");
     cli.add_option("--screenshots-every", every, "Save every N-th frame into DIR as frame_000123.png")
         ->expected(2)
@@ -105,7 +137,14 @@ int main(int argc, char** argv) {
     cli.add_option("--data", data, "Persistent data folder (default: the user's data folder; also GAME_DATA_DIR)");
     cli.add_option("--assets", assets, "Assets folder (default: the build's; also GAME_ASSETS)");
     cli.add_option("--report-object", reportObject, "At exit, print the named object's world position (and a walker's brush)");
-    CLI11_PARSE(cli, argc, argv);
+    cli.footer(kExitCodes);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and succeeds; every refusal of the command line is the
+        // one documented code, not the parser's own.
+        return cli.exit(e) == 0 ? 0 : kBadOptions;
+    }
 
     eng::AppOptions options;
     if (!data.empty()) options.dataFolder = data;
@@ -120,8 +159,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--size wants WIDTHxHEIGHT in pixels, like 1080x1920; got \"%s\"\n", size.c_str());
         return kBadOptions;
     }
-    if (frames == 0 || frames < -1) {
-        std::fprintf(stderr, "--frames wants a positive number of frames\n");
+    if (*framesGiven && frames <= 0) {
+        std::fprintf(stderr, "--frames wants a positive number of frames; got %d\n", frames);
+        return kBadOptions;
+    }
+    if (*dpiGiven && !(std::isfinite(dpi) && dpi > 0.0 && dpi <= kMaxDpi)) {
+        std::fprintf(stderr, "--dpi wants a density above 0 and at most %g dots per inch; got %g\n", kMaxDpi, dpi);
+        return kBadOptions;
+    }
+    if (maxReplayFrames <= 0) {
+        std::fprintf(stderr, "--max-replay-frames wants a positive number of frames; got %d\n", maxReplayFrames);
         return kBadOptions;
     }
     eng::FrameCapture capture;
@@ -133,6 +180,18 @@ int main(int argc, char** argv) {
         }
         capture.folder = every[1];
     }
+    if (!replay.empty()) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(replay, ec);
+        if (!std::filesystem::exists(status)) {
+            std::fprintf(stderr, "Replay file \"%s\" does not exist\n", replay.c_str());
+            return kBadOptions;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            std::fprintf(stderr, "Replay \"%s\" is not a file\n", replay.c_str());
+            return kBadOptions;
+        }
+    }
 
     if (scene.empty()) {
         const auto& scenes = eng::Project::Scenes();
@@ -142,21 +201,16 @@ int main(int argc, char** argv) {
         }
         scene = scenes.front();
     }
-    if (!eng::SceneManager::SceneExists(scene)) {
-        std::fprintf(stderr, "Scene \"%s\" does not exist in %s (the project's scenes: %s)\n", scene.c_str(),
-                     (eng::Folders::AssetsPath() / "scenes").string().c_str(), SceneList().c_str());
+    std::string unknown;
+    if (!eng::SceneManager::ScenePath(scene, &unknown)) {
+        std::fprintf(stderr, "Scene \"%s\" does not exist: %s (the project's scenes: %s)\n", scene.c_str(),
+                     unknown.c_str(), SceneList().c_str());
         return 1;
     }
     options.scene = scene;
 
     std::unique_ptr<eng::ReplayInputSource> replaySource;
-    if (!replay.empty()) {
-        if (!eng::Files::Exists(replay)) {
-            std::fprintf(stderr, "Replay file \"%s\" does not exist\n", replay.c_str());
-            return kBadOptions;
-        }
-        replaySource = eng::ReplayInputSource::FromFile(replay);
-    }
+    if (!replay.empty()) replaySource = eng::ReplayInputSource::FromFile(replay);
 
     // A window when a display is named and not told otherwise; one that is
     // named but cannot be opened is an error, not a silent headless run.
@@ -164,6 +218,11 @@ int main(int argc, char** argv) {
     if (!headless && !eng::Window::DisplayNamed()) {
         std::fprintf(stderr, "No display (DISPLAY / WAYLAND_DISPLAY unset): running headless\n");
         headless = true;
+    }
+    if (!headless && screenSize && (screenSize->first > eng::Window::kMaxSide || screenSize->second > eng::Window::kMaxSide)) {
+        std::fprintf(stderr, "--size %s is larger than a window can be (at most %d x %d)\n", size.c_str(),
+                     eng::Window::kMaxSide, eng::Window::kMaxSide);
+        return kBadOptions;
     }
     if (!headless) {
         eng::Window::Options w;
@@ -178,7 +237,7 @@ int main(int argc, char** argv) {
     } else if (screenSize) {
         eng::Screen::SetSize(screenSize->first, screenSize->second);
     }
-    if (dpi > 0.0f) eng::Screen::SetDpi(dpi);
+    if (*dpiGiven) eng::Screen::SetDpi(static_cast<float>(dpi));
 
     std::string why;
     const bool drawing = window ? eng::RenderBackend::StartOnCurrentContext(&why) : eng::RenderBackend::StartHeadless(&why);
@@ -188,17 +247,36 @@ int main(int argc, char** argv) {
             return kNoDrawing;
         }
         std::fprintf(stderr, "Drawing is off (%s); running the frames without it\n", why.c_str());
+    } else if (!eng::RenderBackend::CheckScreen(&why)) {
+        // A size asked for is refused like any other bad option; the default failing is the machine's fault.
+        eng::RenderBackend::Shutdown();
+        window.reset();
+        if (screenSize) {
+            std::fprintf(stderr, "--size %s cannot be drawn: %s\n", size.c_str(), why.c_str());
+            return kBadOptions;
+        }
+        std::fprintf(stderr, "Cannot draw: %s\n", why.c_str());
+        return kNoDrawing;
     }
 
     if (replaySource) {
-        if (frames < 0 && !window) frames = std::max(replaySource->lastFrame(), 1);
+        // Headless, a replay runs to its last event unless --frames says otherwise.
+        if (!*framesGiven && !window) {
+            const int last = replaySource->lastFrame();
+            frames = std::clamp(last, 1, maxReplayFrames);
+            if (last > maxReplayFrames)
+                std::fprintf(stderr,
+                             "The replay's last event is at frame %d; the run stops at frame %d "
+                             "(--max-replay-frames or --frames runs longer)\n",
+                             last, maxReplayFrames);
+        }
         eng::Input::SetSource(std::move(replaySource));
     } else if (window) {
         eng::Input::UseSource<eng::SdlInputSource>(*window);
     }
     options.headless = !window;
     if (frames > 0) options.frames = frames;
-    else if (!window) options.frames = 600;
+    else if (!window) options.frames = kDefaultHeadlessFrames;
 
     eng::AppRunner runner;
     bool captureFailed = false;

@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
+#include <string>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
@@ -14,6 +17,7 @@ namespace {
 unsigned g_live = 0;
 unsigned g_last = 0;
 UploadCounts g_uploads;
+Limits g_limits;
 
 template <class T>
 T& Slot(std::shared_ptr<void>& slot) {
@@ -46,8 +50,27 @@ void SetSampling(const Texture& t, bool mipmapped) {
 } // namespace
 
 unsigned LiveGeneration() { return g_live; }
-void BeginGeneration() { g_live = ++g_last; }
-void EndGeneration() { g_live = 0; }
+void BeginGeneration() {
+    g_live = ++g_last;
+    g_limits = Limits();
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &g_limits.maxTextureSize);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &g_limits.maxRenderbufferSize);
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    g_limits.maxViewportWidth = viewport[0];
+    g_limits.maxViewportHeight = viewport[1];
+}
+void EndGeneration() {
+    g_live = 0;
+    g_limits = Limits();
+}
+const Limits& LiveLimits() { return g_limits; }
+
+int Limits::maxTargetWidth() const { return std::min({maxTextureSize, maxRenderbufferSize, maxViewportWidth}); }
+int Limits::maxTargetHeight() const { return std::min({maxTextureSize, maxRenderbufferSize, maxViewportHeight}); }
+bool Limits::Fits(int width, int height) const {
+    return width > 0 && height > 0 && width <= maxTargetWidth() && height <= maxTargetHeight();
+}
 UploadCounts& Uploads() { return g_uploads; }
 
 // ---- meshes -------------------------------------------------------------------
@@ -131,6 +154,7 @@ void RenderTarget::Release() {
     }
     framebuffer = colorTexture = depthBuffer = 0;
     width = height = 0;
+    complete = false;
     generation = 0;
 }
 
@@ -141,6 +165,12 @@ bool RenderTarget::Make(int w, int h, int depthBits) {
     height = h > 0 ? h : 1;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (!g_limits.Fits(width, height)) {
+        Log::Error("A frame buffer of " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is larger than this driver draws (at most " + std::to_string(g_limits.maxTargetWidth()) + " x " +
+                   std::to_string(g_limits.maxTargetHeight()) + ")");
+        return false;
+    }
     glGenTextures(1, &colorTexture);
     glBindTexture(GL_TEXTURE_2D, colorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -156,7 +186,7 @@ bool RenderTarget::Make(int w, int h, int depthBits) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthBits <= 16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
                                   GL_RENDERBUFFER, depthBuffer);
     }
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) Log::Error("A frame buffer of " + std::to_string(width) + " x " + std::to_string(height) + " is incomplete");
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);

@@ -25,6 +25,20 @@ void BeginGeneration();
 // Ends the live generation (before its context goes).
 void EndGeneration();
 
+// What the live context can hold, read when its generation begins (all 0
+// without one). A frame buffer side beyond maxTargetWidth/Height is refused
+// before the driver sees it: drivers fail on such sizes in ways of their own.
+struct Limits {
+    int maxTextureSize = 0;
+    int maxRenderbufferSize = 0;
+    int maxViewportWidth = 0;
+    int maxViewportHeight = 0;
+    int maxTargetWidth() const;
+    int maxTargetHeight() const;
+    bool Fits(int width, int height) const;
+};
+const Limits& LiveLimits();
+
 struct UploadCounts {
     int meshes = 0;
     int textures = 0;
@@ -59,8 +73,12 @@ struct RenderTarget {
     unsigned depthBuffer = 0;
     int width = 0;
     int height = 0;
+    bool complete = false;    // drawable and readable
     ~RenderTarget();
-    // Makes (or remakes, at a new size) the objects; false when the frame buffer is incomplete.
+    // Makes (or remakes, at a new size) the objects; false (logged) when the
+    // size is beyond LiveLimits() (the frame buffer then has no attachments)
+    // or the frame buffer is incomplete. Either way `complete` says so and
+    // the size is kept, so the same request is not made again and again.
     bool Make(int width, int height, int depthBits);
     void Release();
 };

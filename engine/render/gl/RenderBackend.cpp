@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -135,10 +137,13 @@ public:
         const std::shared_ptr<RenderTexture> target = _camera.targetTexture;
         if (target) {
             if (target->width() <= 0 || target->height() <= 0) return;
-            glBindFramebuffer(GL_FRAMEBUFFER, gl::TargetFor(*target).framebuffer);
+            const gl::RenderTarget& t = gl::TargetFor(*target);
+            if (!t.complete) return;
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         } else {
             if (!_s.frameStarted || _s.clearedFrame != Time::frameCount()) RenderBackend::BeginFrame();
             BindScreen();
+            if (_s.headless && !_s.frame.complete) return;
         }
         const Rect r = _camera.pixelRect();
         const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
@@ -395,7 +400,7 @@ bool RenderBackend::StartHeadless(std::string* error) {
         s.headless = false;
         return false;
     }
-    BindScreen();
+    // The screen's frame buffer is made when first drawn or checked, at the screen's size then.
     return true;
 }
 
@@ -425,6 +430,35 @@ void RenderBackend::Shutdown() {
     s.headless = false;
     s.description.clear();
     Camera::renderCallback = nullptr;
+}
+
+std::pair<int, int> RenderBackend::MaxScreenSize() {
+    if (!S().running) return {0, 0};
+    const gl::Limits& l = gl::LiveLimits();
+    return {l.maxTargetWidth(), l.maxTargetHeight()};
+}
+
+bool RenderBackend::CheckScreen(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    State& s = S();
+    if (!s.running) return fail("the render back end is not running");
+    const int w = Screen::width(), h = Screen::height();
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    const auto [maxW, maxH] = MaxScreenSize();
+    if (w > maxW || h > maxH)
+        return fail("a screen of " + size + " pixels is larger than this OpenGL driver draws (at most " +
+                    std::to_string(maxW) + " x " + std::to_string(maxH) + ")");
+    BindScreen();
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if ((s.headless && !s.frame.complete) || status != GL_FRAMEBUFFER_COMPLETE) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(status));
+        return fail("the screen's frame buffer of " + size + " pixels is not complete (status " + code + ")");
+    }
+    return true;
 }
 
 bool RenderBackend::running() { return S().running; }
@@ -463,6 +497,11 @@ std::shared_ptr<Texture2D> RenderBackend::ReadFrame() {
         return nullptr;
     }
     BindScreen();
+    if (S().headless && !S().frame.complete) {
+        Log::Error("No frame to read: the screen's frame buffer of " + std::to_string(S().frame.width) + " x " +
+                   std::to_string(S().frame.height) + " could not be made");
+        return nullptr;
+    }
     if (!S().headless) glReadBuffer(GL_BACK);
     return ReadBound(Screen::width(), Screen::height(), true);
 }
@@ -488,7 +527,13 @@ std::shared_ptr<Texture2D> RenderBackend::RenderToTexture(Camera& camera, const 
 
 std::shared_ptr<Texture2D> RenderBackend::ReadPixels(const RenderTexture& texture) {
     if (!S().running) return nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, gl::TargetFor(texture).framebuffer);
+    const gl::RenderTarget& t = gl::TargetFor(texture);
+    if (!t.complete) {
+        Log::Error("No pixels to read: the render texture's frame buffer of " + std::to_string(t.width) + " x " +
+                   std::to_string(t.height) + " could not be made");
+        return nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     return ReadBound(texture.width(), texture.height(), false);
 }
 

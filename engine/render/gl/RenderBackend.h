@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -65,6 +66,16 @@ public:
     static bool headless();
     // "GL_VERSION / GL_RENDERER" of the running context, "" when stopped.
     static std::string description();
+
+    // The largest screen the running context draws, in pixels: the smallest
+    // of its maximum texture, render-buffer and viewport sizes ({0, 0} when stopped).
+    static std::pair<int, int> MaxScreenSize();
+    // Makes the screen's frame buffer for the screen's size now and checks
+    // it. False, with the reason in *error, when stopped, when the size is
+    // beyond MaxScreenSize() or the frame buffer is not complete; frames draw
+    // nothing and read nothing (logged) while that lasts. A screen or render
+    // texture too large for the driver is refused before the driver sees it.
+    static bool CheckScreen(std::string* error = nullptr);
 
     // What the render callback does for a camera.
     static void DrawCamera(Camera& camera);

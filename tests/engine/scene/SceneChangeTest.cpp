@@ -45,6 +45,7 @@ long IndexOf(const std::vector<std::string>& v, const std::string& s) {
 } // namespace
 
 TEST(SceneChange, LoadSceneReplacesAtTheEndOfTheFrameAndKeepsDontDestroyOnLoad) {
+    UseTestScenes();
     ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
     World& world = World::Get();
 
@@ -128,6 +129,7 @@ TEST(SceneChange, LoadSceneReplacesAtTheEndOfTheFrameAndKeepsDontDestroyOnLoad) 
 }
 
 TEST(SceneChange, LoadSceneNowReplacesAtOnceAndUnknownScenesAreRefused) {
+    UseTestScenes();
     ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
     Ref<GameObject> alpha = GameObject::Find("Alpha");
     ASSERT_TRUE(SceneManager::LoadSceneNow("TestSceneNext"));
@@ -156,6 +158,7 @@ struct SpawnsOnDestroy : Behaviour {
 } // namespace
 
 TEST(SceneChange, ObjectsSpawnedWhileTheOldSceneUnloadsGoWithIt) {
+    UseTestScenes();
     ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
     GameObject::Create("Spawner")->AddComponent<SpawnsOnDestroy>();
     SpawnsOnDestroy::spawned = 0;

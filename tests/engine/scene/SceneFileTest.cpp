@@ -37,7 +37,10 @@ GameObject* Root(const std::string& name) {
 
 class SceneFiles : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene")); }
+    void SetUp() override {
+        UseTestScenes();
+        ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
+    }
 };
 
 } // namespace
@@ -250,6 +253,7 @@ TEST(SceneFileErrors, FailedLoadNamesTheFileObjectAndNameAndLeavesNothing) {
                                  BrokenScene{"TestSceneMissingRef", "99"}}) {
         SCOPED_TRACE(c.scene);
         ResetRuntime();
+        UseTestScenes();
         LogCapture log;
         EXPECT_FALSE(SceneManager::LoadSceneNow(c.scene));
         const auto errors = log.Messages(LogLevel::Error);
@@ -272,6 +276,7 @@ TEST(SceneFileErrors, FailedLoadNamesTheFileObjectAndNameAndLeavesNothing) {
 }
 
 TEST(SceneFileErrors, FailedLoadKeepsTheSceneThatWasLoaded) {
+    UseTestScenes();
     ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
     const auto objects = World::Get().activeScene().objectCount();
     Calls().clear();

@@ -1,6 +1,8 @@
 #include "SceneTestTypes.h"
 
 #include "engine/core/Reset.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/Folders.h"
 
 namespace scenetest {
 
@@ -16,6 +18,8 @@ std::vector<std::string> CallsOf(const std::string& kind) {
         if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
     return out;
 }
+
+void UseTestScenes() { eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes"); }
 
 // After the world's reset, whose destroys are recorded too.
 static const eng::ResetRegistration s_reset(100, [] { Calls().clear(); });

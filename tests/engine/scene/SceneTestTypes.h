@@ -17,6 +17,10 @@ std::vector<std::string>& Calls();
 // The labels of the calls of one kind, in order.
 std::vector<std::string> CallsOf(const std::string& kind);
 
+// The Test*.scene.json fixtures lie among the game's scenes, but the project
+// does not list them: after this they load by name (until the next reset).
+void UseTestScenes();
+
 struct TestSpan {
     float from = 0;
     float to = 0;

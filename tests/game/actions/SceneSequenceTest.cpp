@@ -10,6 +10,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/Folders.h"
 #include "game/actions/TriggerableActionSequence.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/GameScene.h"
@@ -25,6 +26,8 @@ std::vector<std::string> SoundsPosted() {
 }
 
 TEST(SceneSequenceTest, ASequenceInASceneFileRunsEndToEnd) {
+    // Test scenes lie among the game's but the project does not list them.
+    eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestGameCoreSequence"));
     ASSERT_NE(GameScene::instance(), nullptr);
     GameObject* intro = GameObject::Find("Intro");
@@ -50,6 +53,7 @@ TEST(SceneSequenceTest, ASequenceInASceneFileRunsEndToEnd) {
 }
 
 TEST(SceneSequenceTest, ACopiedSequenceKeepsItsStepsAndTargets) {
+    eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestGameCoreSequence"));
     GameObject* intro = GameObject::Find("Intro");
     GameObject* copy = eng::SceneFile::Instantiate(*intro);

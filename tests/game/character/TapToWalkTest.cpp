@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/Folders.h"
 #include "engine/time/Time.h"
 #include "game/character/CharacterLocomotion.h"
 #include "game/character/PlayerInput.h"
@@ -42,6 +43,8 @@ constexpr float kFrame = 1.0f / 64.0f;
 class TapToWalk : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Test scenes lie among the game's but the project does not list them.
+        eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
         ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestTapToWalk"));
         ASSERT_EQ(Brush("Stair")->type, NavBrushComponent::Type::Stairs);
         input = &eng::Input::UseSource<eng::TestInputSource>();

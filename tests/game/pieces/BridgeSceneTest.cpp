@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/store/Folders.h"
 #include "game/character/CharacterLocomotion.h"
 #include "game/nav/NavBrushComponent.h"
 #include "game/nav/NavManager.h"
@@ -30,6 +31,8 @@ using State = BaseLocomotion::LocomotionState;
 class BridgeScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Test scenes lie among the game's but the project does not list them.
+        eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
         ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestRotatorBridge"));
         input = &eng::Input::UseSource<eng::TestInputSource>();
         her = GameObject::Find("Player")->GetComponent<CharacterLocomotion>();

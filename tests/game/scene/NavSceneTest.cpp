@@ -7,6 +7,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/Folders.h"
 #include "game/nav/NavBlockerVolume.h"
 #include "game/nav/NavRequest.h"
 #include "game/scene/GameScene.h"
@@ -35,6 +36,8 @@ NavBrushComponent* Brush(const char* name) {
 }
 
 TEST(NavSceneTest, ALevelSceneIsLinkedAndWalkable) {
+    // Test scenes lie among the game's but the project does not list them.
+    eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestNavBasic"));
     NavManager* nav = GameScene::navManager();
     ASSERT_NE(nav, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/Folders.h"
 #include "game/triggers/CompoundTrigger.h"
 #include "game/triggers/DistanceSwitch.h"
 #include "game/triggers/PlayerTrigger.h"
@@ -28,6 +29,8 @@ int ErrorsContaining(const eng::LogCapture& log, const std::string& text) {
 
 TEST(TriggerSceneTest, LevelDataWiresTheTriggersAndIncompleteOnesStayInert) {
     eng::LogCapture log;
+    // Test scenes lie among the game's but the project does not list them.
+    eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestTriggerBasic"));
     for (int i = 0; i < 3; ++i) eng::World::Get().RunFrame(1.0f / 60.0f);
 
