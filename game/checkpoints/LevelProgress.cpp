@@ -1,6 +1,7 @@
 #include "game/checkpoints/LevelProgress.h"
 
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
@@ -28,13 +29,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
         start = at + 1;
     }
 }
-
-// The stored text's parts for this level, checked against the scene, or the reason they cannot be restored.
-struct RestorePlan {
-    Checkpoint* checkpoint = nullptr;
-    LevelProgressStrand* mainStrand = nullptr;
-    std::vector<std::pair<LevelProgressStrand*, Checkpoint*>> sideStrands; // in the order of the text
-};
 
 } // namespace
 
@@ -125,47 +119,64 @@ Checkpoint* LevelProgress::FastForwardLevel() {
     const std::vector<std::string> parts = Split(text, ':');
     const std::string levelName = LevelManager::Instance().GetLevelName(LevelManager::CurrentLevel());
 
-    auto damaged = [&](const std::string& why) {
+    auto unusable = [&](const std::string& why) {
         D::Error("The stored level progress \"" + text + "\" cannot be restored (" + why +
                  "); the level starts from its beginning");
         return StartWithDefaultCheckpoint();
     };
+    // A damaged part costs only its own strand's replay, and the text stays
+    // stored as it is until the player passes a checkpoint.
+    auto ignore = [&](const std::string& part, const std::string& why) {
+        D::Error("The stored level progress \"" + text + "\": part \"" + part + "\" is ignored (" + why + ")");
+    };
 
     if (text == kNoProgress) return StartWithDefaultCheckpoint();
-    if (parts.size() < 3) return damaged("it has fewer than three parts");
+    if (parts.size() < 3) return unusable("it has fewer than three parts");
     if (parts[0] != levelName) {
         // Progress of another level is no damage; a name outside the catalogue is.
         if (LevelManager::GetLevelNameForScene(parts[0]) == LevelName::None)
-            return damaged("\"" + parts[0] + "\" is no level");
+            return unusable("\"" + parts[0] + "\" is no level");
         return StartWithDefaultCheckpoint();
     }
 
-    // Everything is checked before anything is replayed, so a damaged text
-    // never leaves the level half restored.
-    RestorePlan plan;
-    plan.checkpoint = FindCheckpointWithName(parts[1]);
-    if (!plan.checkpoint) return damaged("the scene has no checkpoint \"" + parts[1] + "\"");
+    // Side strands replay as their parts come; the strand that holds the
+    // stored checkpoint is remembered and replays last.
+    Checkpoint* checkpoint = FindCheckpointWithName(parts[1]);
+    LevelProgressStrand* mainStrand = nullptr;
     for (std::size_t i = 2; i < parts.size(); ++i) {
         const std::vector<std::string> pair = Split(parts[i], '=');
-        if (pair.size() != 2) return damaged("part \"" + parts[i] + "\" is not strand=checkpoint");
-        LevelProgressStrand* strand = FindStrandWithName(pair[0]);
-        if (!strand) return damaged("the scene has no progress strand \"" + pair[0] + "\"");
-        Checkpoint* reached = FindCheckpointWithName(pair[1]);
-        if (reached && strand->Contains(plan.checkpoint)) {
-            plan.mainStrand = strand;
+        if (pair.size() != 2) {
+            ignore(parts[i], "it is not strand=checkpoint");
             continue;
         }
-        if (!reached || !strand->Contains(reached))
-            return damaged("strand \"" + pair[0] + "\" has no checkpoint \"" + pair[1] + "\"");
-        plan.sideStrands.emplace_back(strand, reached);
+        LevelProgressStrand* strand = FindStrandWithName(pair[0]);
+        if (!strand) {
+            ignore(parts[i], "the scene has no progress strand \"" + pair[0] + "\"");
+            continue;
+        }
+        if (checkpoint && strand->Contains(checkpoint)) {
+            mainStrand = strand;
+            continue;
+        }
+        Checkpoint* reached = FindCheckpointWithName(pair[1]);
+        if (!reached || !strand->Contains(reached)) {
+            ignore(parts[i], "strand \"" + pair[0] + "\" has no checkpoint \"" + pair[1] + "\"");
+            continue;
+        }
+        strand->FastForwardToCheckpoint(reached);
     }
-    if (!plan.mainStrand) return damaged("no strand it names holds checkpoint \"" + parts[1] + "\"");
+    if (!checkpoint || !mainStrand) {
+        const std::string why = checkpoint ? "no strand it names holds \"" + parts[1] + "\""
+                                           : "the scene has no checkpoint \"" + parts[1] + "\"";
+        D::Error("The stored level progress \"" + text + "\" cannot resume at its checkpoint (" + why +
+                 "); the level starts from its default checkpoint");
+        return StartWithDefaultCheckpoint();
+    }
 
-    for (auto& [strand, reached] : plan.sideStrands) strand->FastForwardToCheckpoint(reached);
-    plan.mainStrand->FastForwardToCheckpoint(plan.checkpoint);
-    LevelManager::Instance().timeKeeper.DidFastForwardLevel(plan.checkpoint, playTime);
-    StartWithCheckpoint(plan.checkpoint);
-    return plan.checkpoint;
+    mainStrand->FastForwardToCheckpoint(checkpoint);
+    LevelManager::Instance().timeKeeper.DidFastForwardLevel(checkpoint, playTime);
+    StartWithCheckpoint(checkpoint);
+    return checkpoint;
 }
 
 void LevelProgress::StartWithCheckpoint(Checkpoint* checkpoint) {

@@ -9,11 +9,15 @@
 // strands first, in the order of the text, then the strand of the stored
 // checkpoint) under fast-forward, so the pieces are where they were.
 //
-// A stored text for this level that is damaged (missing parts, a part
-// without '=', a name of no checkpoint or strand of the scene, a checkpoint
-// outside the strand named with it) replays nothing: the level starts from
-// its default checkpoint and the error is logged. A text for another level
-// starts this one from its default checkpoint as well.
+// Damage is logged, one error per fault. A strand part that cannot be read
+// (no '=', a strand the scene lacks, a checkpoint outside the strand named
+// with it) is ignored: that strand stays as it is, every other part is
+// restored, and the stored text is kept until the next checkpoint passed
+// replaces it. A text of fewer than three parts, or naming no level, starts
+// the level from its default checkpoint, as does a text for another level
+// (no damage, so no error). A checkpoint part that names no checkpoint, or
+// one that no named strand holds, still lets the side strands replay; the
+// level then starts from its default checkpoint. Starting there stores it.
 //
 // One LevelProgress component per level scene names the default checkpoint
 // and the level's intro; its operations are static.

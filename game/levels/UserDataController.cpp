@@ -6,6 +6,7 @@
 #include "engine/core/Reset.h"
 #include "engine/reflect/Enum.h"
 #include "engine/store/SettingsStore.h"
+#include "game/levels/AudioMuteFlags.h"
 #include "game/levels/LevelManager.h"
 #include "game/prefs/SharedPlayerPrefs.h"
 #include "game/prefs/SharedStorageVelmora.h"
@@ -79,7 +80,9 @@ void UserDataController::Load() { SyncState(false); }
 
 void UserDataController::Save() {
     SharedPlayerPrefs::Sync();
-    KeepMerged();
+    // Right after a new game the Sync refills the forgotten shared store from
+    // its storage, which still holds the old progress: nothing to keep.
+    if (!_clearedByReset) KeepMerged();
     SyncState(true);
 }
 
@@ -88,7 +91,10 @@ void UserDataController::Synchronise() { SyncState(true); }
 void UserDataController::Reset() {
     ResetLevelManagerProgress();
     SharedPlayerPrefs::Reset();
-    // The audio settings' mute flags join here once the audio settings exist.
+    _clearedByReset = true;
+    // In memory only: the stored mute keys stay the player's choice.
+    AudioMuteFlags::musicMuted = false;
+    AudioMuteFlags::soundMuted = false;
 }
 
 void UserDataController::KeepMerged() {
@@ -116,10 +122,16 @@ void UserDataController::SyncState(bool saving) {
     std::string last = eng::EnumName(LevelManager::LastPlayedLevel());
     SyncKey(LastPlayedLevelKey, last, saving);
     LevelManager::SetLastPlayedLevel(LevelManager::GetLevelNameForScene(last));
-    if (saving) SharedPlayerPrefs::Save();
+    if (saving) {
+        SharedPlayerPrefs::Save();
+        // The shared store now holds the catalogue, so no later Sync refills it from old storage.
+        _clearedByReset = false;
+    }
 }
 
 void UserDataController::ResetLevelManagerProgress() {
+    // Called alone (a profile switch), the next save must merge the store it reloads.
+    _clearedByReset = false;
     LevelManager& levels = Levels();
     for (LevelName v : CatalogueValues()) {
         auto it = levels.levelData().find(v);

@@ -13,7 +13,11 @@
 //
 // Save brings in what its own Sync merged before it writes the catalogue:
 // every flag the stores now hold at 1 stays 1 in the catalogue, and a
-// catalogue without a last played level takes the stored one.
+// catalogue without a last played level takes the stored one. The first save
+// after a new game (Reset) is the exception: the shared store was forgotten,
+// so its Sync reloads the old progress from storage, and that save writes the
+// cleared catalogue over it instead. Saves after that merge again, and a
+// cloud conflict merged in the meantime reaches the catalogue through Load.
 #include <string>
 
 class LevelManager;
@@ -36,7 +40,9 @@ public:
     void Save();
     // The catalogue written to both stores and saved, without the Sync first.
     void Synchronise();
-    // Progress back to a new game, then the shared store forgotten.
+    // A new game: progress back to the start, the shared store forgotten (the
+    // next save writes the cleared catalogue over it) and the music and sound
+    // mute flags cleared in memory (their stored keys are left as they are).
     void Reset();
     // Every entry back to not completed and not shown (PreGameLogic
     // completed), the last played level None; written to both stores, not saved.
@@ -72,4 +78,6 @@ private:
 
     LevelManager* _levelManager = nullptr;
     bool _isInitialised = false;
+    // Reset has run and no save has written the cleared catalogue yet.
+    bool _clearedByReset = false;
 };

@@ -8,6 +8,7 @@
 // "intro"; C3 does not show the intro.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -210,36 +211,66 @@ TEST_F(CheckpointTest, ProgressOfAnotherLevelStartsAtTheDefaultCheckpointAndIsRe
     EXPECT_EQ(analytics->EventNames().back(), "Level_Keep_CP_C1"); // the default checkpoint counts as passed
 }
 
+// A damaged stored text is logged once per fault. A part that cannot be read
+// is ignored and the strand it names stays as it is, while the other parts
+// restore and the stored text is left for the next checkpoint passed to
+// replace. A text that cannot be read as a whole (too few parts, no level),
+// or one whose checkpoint cannot be resumed, starts the level at its default
+// checkpoint (after replaying the side strands it names) and stores that.
 struct DamagedCase {
     const char* name;
     const char* text;
     const char* why;
+    const char* start;
+    std::vector<std::string> replayed;
+    const char* storedAfter; // null: the damaged text stays stored
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class DamagedProgressTest : public CheckpointTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedProgressTest, StartsTheLevelFromItsBeginningWithAnError) {
-    Store(GetParam().text, 77);
+TEST_P(DamagedProgressTest, RestoresWhatReadsAndLogsEachFaultOnce) {
+    const DamagedCase& c = GetParam();
+    Store(c.text, 77);
     eng::LogCapture log;
-    EXPECT_EQ(LevelProgress::FastForwardLevel(), C("C1"));
-    // Nothing of the damaged text was replayed: only the default checkpoint ran.
-    EXPECT_EQ(Replayed(), (std::vector<std::string>{"C1", "intro(live)"}));
-    EXPECT_FALSE(C("D1")->IsReached());
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, GetParam().why)) << GetParam().text;
-    EXPECT_EQ(Stored(), "Keep:C1:S1=C1");
+    EXPECT_EQ(LevelProgress::FastForwardLevel(), C(c.start));
+    EXPECT_EQ(Replayed(), c.replayed);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, c.why));
+    EXPECT_EQ(Stored(), c.storedAfter ? c.storedAfter : c.text);
+    EXPECT_FALSE(TriggerAction::FastForward());
 }
+
+const std::vector<std::string> kFromTheBeginning{"C1", "intro(live)"};
+const std::vector<std::string> kBothStrands{"D1", "C1", "C2", "intro(live)"};
+const std::vector<std::string> kMainStrandOnly{"C1", "C2", "intro(live)"};
+const std::vector<std::string> kSideStrandThenTheBeginning{"D1", "C1", "intro(live)"};
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DamagedProgressTest,
-    ::testing::Values(DamagedCase{"MissingParts", "Keep:C2", "fewer than three parts"},
-                      DamagedCase{"EmptyText", "Keep", "fewer than three parts"},
-                      DamagedCase{"APartWithoutEquals", "Keep:C2:S2=D1:S1", "not strand=checkpoint"},
-                      DamagedCase{"APartWithTwoEquals", "Keep:C2:S1=C2=C3", "not strand=checkpoint"},
-                      DamagedCase{"UnknownCheckpoint", "Keep:C9:S1=C9", "no checkpoint \"C9\""},
-                      DamagedCase{"UnknownStrand", "Keep:C2:S2=D1:S7=C2", "no progress strand \"S7\""},
-                      DamagedCase{"ACheckpointOutsideItsStrand", "Keep:C2:S2=C3:S1=C2", "strand \"S2\" has no checkpoint"},
-                      DamagedCase{"NoStrandHoldsTheCheckpoint", "Keep:C2:S2=D1", "no strand it names holds"},
-                      DamagedCase{"AnUnknownLevel", "Kep:C2:S1=C2", "\"Kep\" is no level"}),
+    ::testing::Values(
+        // Unusable as a whole.
+        DamagedCase{"MissingParts", "Keep:C2", "fewer than three parts", "C1", kFromTheBeginning, "Keep:C1:S1=C1"},
+        DamagedCase{"NoSeparators", "KeepC2S1=C2", "fewer than three parts", "C1", kFromTheBeginning, "Keep:C1:S1=C1"},
+        DamagedCase{"AnUnknownLevel", "Kep:C2:S1=C2", "\"Kep\" is no level", "C1", kFromTheBeginning, "Keep:C1:S1=C1"},
+        // One part ignored; the rest restores.
+        DamagedCase{"APartWithoutEquals", "Keep:C2:S2=D1:junk:S1=C2", "part \"junk\" is ignored", "C2", kBothStrands,
+                    nullptr},
+        DamagedCase{"AnEmptyPart", "Keep:C2:S2=D1::S1=C2", "part \"\" is ignored", "C2", kBothStrands, nullptr},
+        DamagedCase{"APartWithTwoEquals", "Keep:C2:S2=D1=D2:S1=C2", "not strand=checkpoint", "C2", kMainStrandOnly,
+                    nullptr},
+        DamagedCase{"AnUnknownStrand", "Keep:C2:S2=D1:S7=D2:S1=C2", "no progress strand \"S7\"", "C2", kBothStrands,
+                    nullptr},
+        DamagedCase{"AnUnknownCheckpointOfASideStrand", "Keep:C2:S2=D9:S1=C2", "strand \"S2\" has no checkpoint \"D9\"",
+                    "C2", kMainStrandOnly, nullptr},
+        DamagedCase{"ACheckpointOutsideItsStrand", "Keep:C2:S2=C3:S1=C2", "strand \"S2\" has no checkpoint \"C3\"", "C2",
+                    kMainStrandOnly, nullptr},
+        DamagedCase{"ATrailingSeparator", "Keep:C2:S1=C2:", "part \"\" is ignored", "C2", kMainStrandOnly, nullptr},
+        // The checkpoint cannot be resumed: the named side strands replay, then the level starts at its default.
+        DamagedCase{"AnUnknownCheckpoint", "Keep:C9:S2=D1", "no checkpoint \"C9\"", "C1", kSideStrandThenTheBeginning,
+                    "Keep:C1:S1=C1:S2=D1"},
+        DamagedCase{"NoStrandHoldsTheCheckpoint", "Keep:C2:S2=D1", "no strand it names holds \"C2\"", "C1",
+                    kSideStrandThenTheBeginning, "Keep:C1:S1=C1:S2=D1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckpointTest, NoStoredProgressStartsAtTheDefaultCheckpoint) {

@@ -1,23 +1,35 @@
 // The user data controller: the catalogue's keys in both stores, the merge
-// policies, saving without losing what the sync merged, resetting, and the
-// per-player settings.
+// policies, saving without losing what the sync merged, resetting (a new game
+// stays new through the saves and the restarts after it), and the per-player
+// settings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
+#include "engine/scene/GameObject.h"
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
+#include "game/cloud/CloudService.h"
+#include "game/levels/AudioMuteFlags.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
 #include "game/prefs/SharedPlayerPrefs.h"
+#include "game/prefs/SharedStorageData.h"
 #include "tests/game/prefs/MemoryStorage.h"
 #include "tests/support/DataFolder.h"
 
 namespace {
+
+using CorvaneCommon::Cloud::CloudService;
+using CorvaneCommon::Cloud::LocalSaveSlotSystem;
+using CorvaneCommon::Cloud::SaveMetadata;
 
 class UserDataControllerTest : public ::testing::Test {
 protected:
@@ -130,6 +142,19 @@ TEST_F(UserDataControllerTest, ResettingTheProgressZeroesEveryKeyButPreGameLogic
     EXPECT_EQ(shared->count(), 0);
 }
 
+TEST_F(UserDataControllerTest, ANewGameUnmutesInMemoryAndLeavesTheStoredMuteChoice) {
+    controller.Initialise();
+    AudioMuteFlags::musicMuted = true;
+    AudioMuteFlags::soundMuted = true;
+    UserDataController::SetUserLocalPrefsInt(AudioMuteFlags::musicMutedKey, 1);
+    UserDataController::SetUserLocalPrefsInt(AudioMuteFlags::soundMutedKey, 1);
+    controller.Reset();
+    EXPECT_FALSE(AudioMuteFlags::musicMuted);
+    EXPECT_FALSE(AudioMuteFlags::soundMuted);
+    EXPECT_EQ(UserDataController::GetUserLocalPrefsInt("musicMutedKey"), 1);
+    EXPECT_EQ(UserDataController::GetUserLocalPrefsInt("soundMutedKey"), 1);
+}
+
 TEST_F(UserDataControllerTest, AStoredLastPlayedLevelOutsideTheCatalogueLoadsAsNone) {
     eng::SettingsStore::SetString("lastPlayedLevel", "Atlantis");
     controller.Initialise();
@@ -167,6 +192,111 @@ TEST_F(UserDataControllerTest, SavingTheLocalPrefsWhereTheyCannotBeWrittenLogsAn
     UserDataController::SaveLocalPrefs();
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "settings not saved to '" + file.string() + "'"));
     EXPECT_EQ(UserDataController::GetUserLocalPrefsInt("volume"), 3);
+}
+
+// The shared store as this edition keeps it, in the cloud service's first
+// save slot: a new game forgets the store in memory, so the next Sync reloads
+// whatever the slot still holds.
+class NewGameTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartRun(); }
+
+    // The game starting: the service with its slots, then the catalogue loaded from the stores.
+    void StartRun() {
+        cloud = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
+        cloud->LoadSaveSlots();
+        controller().Initialise();
+    }
+    // The process ends (the stores' files stay) and the game starts again.
+    void Restart() {
+        eng::ResetRuntime();
+        data.Use();
+        StartRun();
+    }
+
+    SharedStorageData InSlot() {
+        SharedStorageData record;
+        LocalSaveSlotSystem& slots = *cloud->localSaveSlots();
+        if (auto bytes = slots.GetData(*slots.SaveSlots().front(), 0))
+            record.Overwrite(std::string(bytes->begin(), bytes->end()));
+        return record;
+    }
+    // A copy of the slot from another device, downloaded and waiting as a conflict.
+    void ArrivesFromTheCloud(const std::string& json) {
+        const std::vector<std::uint8_t> bytes(json.begin(), json.end());
+        SaveMetadata meta;
+        meta.TimeStamp = 99;
+        ASSERT_TRUE(cloud->localSaveSlots()->StoreCloudCopy("SaveSlot1_1", meta, bytes));
+    }
+
+    static UserDataController& controller() { return UserDataController::Instance(); }
+    static LevelManager& levels() { return LevelManager::Instance(); }
+
+    DataFolder data;
+    CloudService* cloud = nullptr;
+};
+
+TEST_F(NewGameTest, ANewGameStaysNewWhenSavedAndWhenTheGameStartsAgain) {
+    levels().SetAllLevelsComplete(); // saved: both stores hold the finished game
+    ASSERT_EQ(InSlot()._intValues.GetValue("Zen_complete"), 1);
+
+    controller().Reset();
+    LevelManager::SetLastPlayedLevel(LevelName::Prelude); // the reset actions go on to load Prelude, which saves
+    controller().Save();
+    EXPECT_FALSE(levels().IsLevelCompleted(LevelName::Zen));
+    EXPECT_FALSE(levels().HasShownLevelUnlock(LevelName::Keep));
+    EXPECT_EQ(eng::SettingsStore::GetInt("Zen_complete"), 0);
+    EXPECT_EQ(InSlot()._intValues.GetValue("Zen_complete"), 0);
+    EXPECT_EQ(InSlot()._stringValues.GetValue("lastPlayedLevel"), "Prelude");
+    controller().Save();
+    EXPECT_FALSE(levels().IsLevelCompleted(LevelName::Zen));
+
+    Restart();
+    EXPECT_FALSE(levels().IsLevelCompleted(LevelName::Zen));
+    EXPECT_FALSE(levels().IsLevelCompleted(LevelName::Prelude));
+    EXPECT_TRUE(levels().IsLevelCompleted(LevelName::PreGameLogic));
+    EXPECT_EQ(LevelManager::LastPlayedLevel(), LevelName::Prelude);
+}
+
+TEST_F(NewGameTest, CompletionsMergedFromTheCloudAfterANewGameAreKept) {
+    levels().SetAllLevelsComplete();
+    controller().Reset();
+    controller().Save();
+    ASSERT_FALSE(levels().IsLevelCompleted(LevelName::Keep));
+
+    // Another device finished Keep: the service's sync batch reports its copy.
+    ArrivesFromTheCloud(R"({"_intValues":{"_keys":["Keep_complete"],"_values":[1]}})");
+    cloud->SyncSaveSlots(nullptr);
+    controller().Save();
+    EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Keep));
+
+    // Another finished Spire: a save finds that copy waiting and its write
+    // merges it into the shared store; the next save's Sync brings it in.
+    ArrivesFromTheCloud(R"({"_intValues":{"_keys":["Spire_complete"],"_values":[1]}})");
+    controller().Save();
+    controller().Save();
+    EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Spire));
+    EXPECT_EQ(eng::SettingsStore::GetInt("Spire_complete"), 1);
+    EXPECT_FALSE(levels().IsLevelCompleted(LevelName::Zen));
+
+    Restart();
+    EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Keep));
+    EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Spire));
+    EXPECT_FALSE(levels().IsLevelCompleted(LevelName::Zen));
+}
+
+TEST_F(NewGameTest, AProfileSwitchAfterANewGameTakesTheOtherPlayersProgress) {
+    controller().Reset();
+    // The other player's store is what the slot now holds; the switch forgets this one's.
+    const std::string theirs = R"({"_intValues":{"_keys":["Keep_complete"],"_values":[1]}})";
+    LocalSaveSlotSystem& slots = *cloud->localSaveSlots();
+    ASSERT_TRUE(slots.Save(*slots.SaveSlots().front(), std::vector<std::uint8_t>(theirs.begin(), theirs.end()), 0,
+                           nullptr, true));
+    controller().ResetLevelManagerProgress();
+    controller().Load();
+    SharedPlayerPrefs::Reset();
+    controller().Save();
+    EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Keep));
 }
 
 } // namespace
