@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -561,6 +562,59 @@ TEST_F(MoverAudioTest, UnlockEventOverrideClearsTheOverride) {
     EXPECT_FALSE(piece->overrideEvents);
 }
 
+// ---- values that are not numbers ----
+
+TEST_F(MoverAudioTest, ValuesThatAreNotFinitePlayNothingAndLeaveTheMoverAsItWas) {
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        MoverAudio* notes = NewMover(Motion::RotateInteractive, "Harp");
+        MoverAudio* slider = NewMover(Motion::TranslateInteractive, "Slide");
+        MoverAudio* glide = NewMover(Motion::TranslateInteractiveSmooth, "Glide");
+        MoverAudio* turn = NewMover(Motion::Rotate, "Turn");
+        turn->stopEvent = "Turn/Stop";
+        turn->forceOnlyOneStopSound = true;
+        MoverAudio* path = NewMover(Motion::Translate, "Path");
+        Frames(15); // past the first stop-sound cooldown
+        AudioEvents::ClearRecord();
+        eng::LogCapture log;
+
+        notes->NotifyBeginRotation(bad, 90.0f);
+        notes->NotifyRotation(bad, 90.0f, false);
+        slider->NotifyMoveInteractive(bad, 1, 4, true);
+        glide->NotifyMoveInteractive(bad, 1, 0, false);
+        turn->NotifyRotation(bad, 90.0f, false);
+        turn->PlayStopSound(bad, 0.0f);
+        turn->PlayStopSound(0.5f, bad);
+        path->transform()->SetPosition({bad, 0.0f, 0.0f});
+        path->NotifyMove();
+        Frames();
+        EXPECT_TRUE(AudioEvents::Recorded().empty()) << bad;
+        EXPECT_EQ(ErrorsContaining(log, "which is not a number that can sound"), 5) << "once a mover, for " << bad;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 5u) << bad;
+
+        // Nothing of the value was kept: the next finite ones sound as ever.
+        EXPECT_FALSE(turn->isMoving());
+        EXPECT_EQ(turn->currentValue(), 0.0f);
+        notes->NotifyBeginRotation(90.0f, 90.0f);
+        slider->NotifyMoveInteractive(0.5f, 1, 4, true);
+        glide->NotifyMoveInteractive(0.5f, 1, 0, false);
+        turn->PlayStopSound(0.5f, 0.0f);
+        path->transform()->SetPosition({2.0f, 0.0f, 0.0f});
+        path->NotifyMove();
+        EXPECT_EQ(Posts(), (Strings{"Harp/3", "Slide/7", "Glide", "Turn/Stop", "Path"})) << bad;
+        EXPECT_EQ(path->currentValue(), 2.0f) << "the path goes on from the last sound position";
+        for (MoverAudio* mover : {notes, slider, glide, turn, path}) eng::DestroyImmediate(mover->gameObject());
+    }
+}
+
+TEST_F(MoverAudioTest, ASliderWhoseNotchPositionOverflowsPlaysNothing) {
+    MoverAudio* slider = NewMover(Motion::TranslateInteractive, "Slide");
+    eng::LogCapture log;
+    slider->NotifyMoveInteractive(1e30f, 1, INT_MAX, true);
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_EQ(ErrorsContaining(log, "the slider's notch position gave the value Infinity"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
+}
+
 // ---- chords and instruments ----
 
 TEST_F(MoverAudioTest, ChordMistakesAreReportedAndPlayNoNote) {
@@ -573,6 +627,7 @@ TEST_F(MoverAudioTest, ChordMistakesAreReportedAndPlayNoNote) {
     const std::vector<Case> cases = {
         {"Lydian", 0, "no chord named \"Lydian\""},
         {"Minor7", 6, "has 7 tones, no tone 7"}, // root 6 + notch 1
+        {"Minor7", INT_MAX, "root 2147483647 plus 1 is beyond"},
     };
     for (const Case& c : cases) {
         piece->chordName = c.chord;
