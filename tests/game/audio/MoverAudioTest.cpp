@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -712,6 +713,39 @@ TEST_F(MoverAudioTest, InstrumentNotesAreDeclaredOnceARunAndGivenToTheirListener
     Frames(2);
     EXPECT_EQ(listenerOf("Audio/Instruments/Harp/2")->eventName, "World/Instruments/Harp/0");
     EXPECT_EQ(eng::AudioEventList::Names().size(), 5u);
+}
+
+TEST(ChordNoteNumber, IsTheFirstTwoCharactersOrTheWholeShorterNameInDigits) {
+    struct Case {
+        const char* name;
+        std::optional<int> number;
+    };
+    const std::vector<Case> cases = {
+        {"7", 7},   {"12", 12},         {"07", 7},           {"0", 0},           {"123", 12},
+        {"12 high", 12},                {"7a", std::nullopt}, {"x1", std::nullopt}, {"", std::nullopt},
+        {"a", std::nullopt},            {"+7", std::nullopt}, {"-1", std::nullopt}, {" 7", std::nullopt},
+        {"7 ", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChordDefinitions::NoteNumber(c.name), c.number) << "\"" << c.name << "\"";
+}
+
+TEST_F(MoverAudioTest, ANoteWhoseNameDoesNotReadIsReportedOnceAndSkipped) {
+    ASSERT_TRUE(Load(R"({"objects": [{"id": 1, "name": "Audio", "components": [
+        {"type": "ChordDefinitions", "instrumentsGroup": {"ref": 2}}],
+      "children": [{"id": 2, "name": "Instruments", "children": [
+        {"id": 3, "name": "Harp", "children": [
+          {"id": 4, "name": "0", "components": [{"type": "AudioEventListener"}]},
+          {"id": 5, "name": "1a", "components": [{"type": "AudioEventListener"}]},
+          {"id": 6, "name": "1", "components": [{"type": "AudioEventListener"}]}]}]}]}]})"));
+    eng::LogCapture log;
+    Frames(3);
+    auto listenerOf = [](const char* path) { return GameObject::Find(path)->GetComponent<eng::AudioEventListener>(); };
+    EXPECT_EQ(listenerOf("Audio/Instruments/Harp/1a")->eventName, "");
+    EXPECT_EQ(listenerOf("Audio/Instruments/Harp/1")->eventName, "World/Instruments/Harp/1");
+    EXPECT_EQ(eng::AudioEventList::ListenersOf("World/Instruments/Harp/1"),
+              std::vector<eng::AudioEventListener*>{listenerOf("Audio/Instruments/Harp/1")});
+    EXPECT_EQ(ErrorsContaining(log, "\"1a\" of instrument \"Harp\" does not begin with a number"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
 }
 
 TEST_F(MoverAudioTest, ChordsWithoutAnInstrumentsGroupAreReportedOnce) {
