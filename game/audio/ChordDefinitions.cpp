@@ -1,6 +1,5 @@
 #include "game/audio/ChordDefinitions.h"
 
-#include <cctype>
 #include <map>
 
 #include "engine/audio/AudioEventList.h"
@@ -25,18 +24,6 @@ ChordState& State() {
 
 const eng::ResetRegistration s_reset(100, [] { State() = ChordState{}; });
 
-// The number a note's name begins with: the digits among its first two characters.
-std::optional<int> LeadingNumber(const std::string& name) {
-    int value = 0;
-    std::size_t digits = 0;
-    while (digits < 2 && digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) {
-        value = value * 10 + (name[digits] - '0');
-        ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 void Chord::Reflect(eng::TypeBuilder<Chord>& t) { t.Field("name", &Chord::name).Field("semitones", &Chord::semitones); }
@@ -49,6 +36,18 @@ void ChordDefinitions::Reflect(eng::TypeBuilder<ChordDefinitions>& t) {
 ENG_REGISTER_TYPE(ChordDefinitions);
 
 bool ChordDefinitions::initialised() { return State().initialised; }
+
+std::optional<int> ChordDefinitions::NoteNumber(std::string_view name) {
+    const std::string_view head = name.substr(0, 2);
+    if (head.empty()) return std::nullopt;
+    int value = 0;
+    for (const char c : head) {
+        // Digits only: a note number is an index from 0, never signed or padded.
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 void ChordDefinitions::Awake() {
     auto& tones = State().chordTones;
@@ -106,10 +105,13 @@ void ChordDefinitions::InitialiseInstrument(eng::Transform& instrument) {
     numbers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         eng::GameObject* note = instrument.GetChild(i)->gameObject();
-        numbers.push_back(LeadingNumber(note->name()));
+        numbers.push_back(NoteNumber(note->name()));
         if (!numbers.back())
             D::Error("ChordDefinitions: the note", "\"" + note->name() + "\"", "of instrument",
-                     "\"" + instrument.gameObject()->name() + "\"", "does not begin with a number; it gets no event", note);
+                     "\"" + instrument.gameObject()->name() + "\"",
+                     "does not begin with a number (its first two characters, or the whole of a shorter name, "
+                     "must be digits); it gets no event",
+                     note);
     }
     for (int k = 0; k < count; ++k) {
         const std::string eventName = prefix + std::to_string(k);

@@ -4,7 +4,8 @@
 // "Audio".
 //
 // Each direct child of instrumentsGroup is an instrument; the instrument's
-// own children are its notes, named by a leading number ("0", "07 low").
+// own children are its notes, named by a leading number ("0", "07 low"): the
+// name's first two characters, or the whole of a shorter name, are the number.
 // Note k of instrument I is the event "World/Instruments/I/k", declared to
 // the middleware and given to the note's event listener.
 //
@@ -13,6 +14,7 @@
 // updates.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -43,6 +45,12 @@ public:
     // The chord's entry at the index; none and an error for a missing chord
     // or an index outside its list.
     std::optional<int> GetSemiTone(const std::string& chordName, int semitoneIndex) const;
+
+    // The note number a note child's name begins with: its first two
+    // characters, or the whole name when shorter, as a decimal number ("7",
+    // "07", "12 high" give 7, 7, 12). None when they are not all digits ("7a",
+    // "x1", "+7", " 7", "").
+    static std::optional<int> NoteNumber(std::string_view name);
 
     // Whether this run's instruments have been declared.
     static bool initialised();

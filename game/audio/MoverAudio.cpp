@@ -116,26 +116,41 @@ void MoverAudio::Start() {
 
 void MoverAudio::Stamp() { lastNotificationTime = eng::Time::time(); }
 
+bool MoverAudio::Playable(float value, const char* source) {
+    if (std::isfinite(value)) return true;
+    if (!_reportedNonFinite)
+        D::Error("MoverAudio:", source, "gave the value", value, "which is not a number that can sound; it plays nothing", this);
+    _reportedNonFinite = true;
+    return false;
+}
+
 void MoverAudio::NotifyMove() {
-    Stamp();
     const eng::Vector3 position = transform()->position();
-    UpdateMover(_currentValue + eng::math::Distance(_lastPos, position), true, false, false);
+    const float value = _currentValue + eng::math::Distance(_lastPos, position);
+    // A position that is not finite would poison the path for good; the
+    // notification is dropped and the path goes on from the last sound position.
+    if (!Playable(value, "NotifyMove")) return;
+    Stamp();
+    UpdateMover(value, true, false, false);
     _lastPos = position;
 }
 
 void MoverAudio::NotifyBeginRotation(float value, float notchAngle) {
+    if (!Playable(value, "NotifyBeginRotation")) return;
     Stamp();
     snapAngle = notchAngle;
     UpdateMover(value, true, true, false);
 }
 
 void MoverAudio::NotifyRotation(float value, float notchAngle, bool snapping) {
+    if (!Playable(value, "NotifyRotation")) return;
     Stamp();
     snapAngle = std::min(notchAngle, 90.0f);
     UpdateMover(value, true, false, snapping);
 }
 
 void MoverAudio::NotifyMoveInteractive(float magnitude, int direction, int notches, bool forcePlay) {
+    if (!Playable(magnitude, "NotifyMoveInteractive")) return;
     Stamp();
     _direction = direction;
     _notches = notches;
@@ -150,6 +165,8 @@ void MoverAudio::NotifyStopMoveInteractive() {
 
 void MoverAudio::PlayStopSound(float timeParam, float timeRemaining) {
     if (Silent()) return;
+    // A cooldown that is not a number would never end.
+    if (!Playable(timeParam, "PlayStopSound") || !Playable(timeRemaining, "PlayStopSound")) return;
     const float now = eng::Time::time();
     if (!(now > _lastPlayedStopSound + _stopSoundCooldown)) return;
     if (IsEventValid(stopEvent) && eng::AudioEvents::HasAudioManager()) {
@@ -275,8 +292,18 @@ std::optional<int> MoverAudio::ChordIndex(float value) {
         if (chords->HasChord(chordName)) D::Error("MoverAudio: the chord", "\"" + chordName + "\"", "has no tones; no note", this);
         return std::nullopt;
     }
-    // The remainder keeps the sign of the rounded position.
-    return static_cast<int>(std::fmod(eng::math::RoundHalfEven(static_cast<float>(_notches) * value), static_cast<float>(tones)));
+    // A huge notch count times the magnitude can leave the float range.
+    const float position = eng::math::RoundHalfEven(static_cast<float>(_notches) * value);
+    if (!Playable(position, "the slider's notch position")) return std::nullopt;
+    // The remainder keeps the sign of the rounded position and lies within the chord.
+    return static_cast<int>(std::fmod(position, static_cast<float>(tones)));
+}
+
+std::optional<int> MoverAudio::RootPlus(int offset) {
+    int sum = 0;
+    if (!__builtin_add_overflow(root, offset, &sum)) return sum;
+    D::Error("MoverAudio: root", root, "plus", offset, "is beyond the whole numbers a note can have; no note", this);
+    return std::nullopt;
 }
 
 void MoverAudio::PlayNote(int noteIndex) {
@@ -287,14 +314,16 @@ void MoverAudio::PlayNote(int noteIndex) {
     }
     ChordDefinitions* chords = Chords();
     if (!chords) return;
+    const std::optional<int> index = RootPlus(noteIndex);
+    if (!index) return;
     // A tone the chord lacks is reported by the lookup and sounds nothing.
-    const std::optional<int> tone = chords->GetSemiTone(chordName, root + noteIndex);
+    const std::optional<int> tone = chords->GetSemiTone(chordName, *index);
     std::optional<int> note;
-    if (tone) note = root + *tone;
+    if (tone) note = RootPlus(*tone);
     std::optional<int> secondaryNote = note;
     if (!secondaryChord.empty()) {
-        const std::optional<int> secondaryTone = chords->GetSemiTone(secondaryChord, root + noteIndex);
-        secondaryNote = secondaryTone ? std::optional<int>(root + *secondaryTone) : std::nullopt;
+        const std::optional<int> secondaryTone = chords->GetSemiTone(secondaryChord, *index);
+        secondaryNote = secondaryTone ? RootPlus(*secondaryTone) : std::nullopt;
     }
     if (note && IsEventValid(audioEvent)) Post(audioEvent + "/" + std::to_string(*note), eng::AudioAction::Play);
     if (secondaryNote && IsEventValid(secondaryEvent))

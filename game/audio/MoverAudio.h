@@ -11,7 +11,8 @@
 // - TranslateInteractiveSmooth: a loop whose "magnitude" follows the slider,
 //   stopped only by NotifyStopMoveInteractive.
 // Silent while muted, disabled, inactive or fast-forwarding, and whenever
-// the game has no audio manager.
+// the game has no audio manager. A notification whose value is not finite
+// (NaN, infinity) plays nothing and leaves the mover as it was.
 //
 // Once a frame, after every per-frame update, a mover that nobody notified
 // in that frame updates itself as standing still.
@@ -119,6 +120,9 @@ private:
     };
 
     void Stamp();
+    // Whether the value can sound; one that is not finite is reported once
+    // per mover and the caller plays nothing and keeps its state.
+    bool Playable(float value, const char* source);
     bool Silent() const;
     void UpdateMover(float value, bool moving, bool force, bool snapping);
     void UpdateTranslateInteractive(float value, bool force);
@@ -130,6 +134,8 @@ private:
     // The scene's chords; a missing table is reported once.
     ChordDefinitions* Chords();
     void PlayNote(int noteIndex);
+    // root + offset; none and an error when the sum leaves the int range.
+    std::optional<int> RootPlus(int offset);
     void Post(const std::string& eventName, eng::AudioAction action);
     void SetParameter(ParameterName& name, const std::string& eventName, const char* parameter, float value);
     void StopLoops();
@@ -149,6 +155,7 @@ private:
     float _stopSoundCooldown = 0.2f;
     bool _reportedNoNotches = false;
     bool _reportedNoChords = false;
+    bool _reportedNonFinite = false;
 
     ParameterName _dragSpeedName, _secondaryDragSpeedName, _angleName, _magnitudeName;
 };

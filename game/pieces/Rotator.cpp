@@ -10,8 +10,10 @@ void Rotator::Reflect(eng::TypeBuilder<Rotator>& t) { t.Base<Dragger>().Field("t
 
 void Rotator::Start() {
     if (!target) target = gameObject()->GetComponent<Rotatable>();
+    // A handle is expected to have a piece. The check is a development aid:
+    // a release build says nothing, and either way the handle turns nothing.
     if (!target && eng::Application::isDevelopmentBuild())
-        D::Warn("Rotator on", gameObject()->name(), "has no Rotatable to turn", gameObject());
+        D::Error("Assertion failed: the Rotator on", gameObject()->name(), "has no Rotatable to turn", gameObject());
 }
 
 eng::GameObject* Rotator::targetObject() { return target ? target->gameObject() : nullptr; }

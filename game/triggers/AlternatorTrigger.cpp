@@ -12,8 +12,9 @@ void AlternatorTrigger::Reflect(eng::TypeBuilder<AlternatorTrigger>& t) {
 }
 
 void AlternatorTrigger::Trigger() {
-    actions = use_actions_B ? actions_B : actions_A;
-    ProximityTrigger::Trigger();
+    // The chosen list runs where it is: copying it into `actions` would end
+    // the runs of the list it replaced, cutting an earlier firing short.
+    Fire(use_actions_B ? actions_B : actions_A);
 }
 
 ENG_REGISTER_TYPE(AlternatorTrigger);

@@ -1,5 +1,7 @@
 #pragma once
-// A proximity trigger that runs one of two sequences, chosen by use_actions_B.
+// A proximity trigger that runs one of two sequences, chosen by use_actions_B
+// when it fires; its own `actions` are not run. Every firing starts a further
+// run of the chosen sequence beside any run still going.
 #include "game/triggers/ProximityTrigger.h"
 
 class AlternatorTrigger : public ProximityTrigger {

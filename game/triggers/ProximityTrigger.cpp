@@ -83,7 +83,9 @@ void ProximityTrigger::FireByPolling() {
     Trigger();
 }
 
-void ProximityTrigger::Trigger() {
+void ProximityTrigger::Trigger() { Fire(actions); }
+
+void ProximityTrigger::Fire(ActionSequence& sequence) {
     if (eng::Animation* animation = triggerAnimation.get();
         animation && onTriggerAnimationClip && (!_triggered || isMultiTrigger)) {
         const std::string& clip = onTriggerAnimationClip->name;
@@ -97,7 +99,7 @@ void ProximityTrigger::Trigger() {
     _triggered = true;
     PlaySound();
     if (auto* analytics = GetComponent<AnalyticsTrigger>()) analytics->SendAnalyticsEvent();
-    GuardedSequenceStart::Start(*this, actions, "Trigger ");
+    GuardedSequenceStart::Start(*this, sequence, "Trigger ");
 }
 
 void ProximityTrigger::PlayExitClip() {

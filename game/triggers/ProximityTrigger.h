@@ -63,6 +63,9 @@ protected:
     eng::Ref<eng::Collider> _collider;
     bool _exitTriggered = false;
 
+    // What Trigger does, running `sequence` as the trigger's actions. The
+    // sequence must outlive its runs: a member of the trigger.
+    void Fire(ActionSequence& sequence);
     bool IsInside(const eng::Transform& object) const;
     void FireByPolling();
     void Exit();

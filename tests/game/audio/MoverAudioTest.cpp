@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -561,6 +563,59 @@ TEST_F(MoverAudioTest, UnlockEventOverrideClearsTheOverride) {
     EXPECT_FALSE(piece->overrideEvents);
 }
 
+// ---- values that are not numbers ----
+
+TEST_F(MoverAudioTest, ValuesThatAreNotFinitePlayNothingAndLeaveTheMoverAsItWas) {
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        MoverAudio* notes = NewMover(Motion::RotateInteractive, "Harp");
+        MoverAudio* slider = NewMover(Motion::TranslateInteractive, "Slide");
+        MoverAudio* glide = NewMover(Motion::TranslateInteractiveSmooth, "Glide");
+        MoverAudio* turn = NewMover(Motion::Rotate, "Turn");
+        turn->stopEvent = "Turn/Stop";
+        turn->forceOnlyOneStopSound = true;
+        MoverAudio* path = NewMover(Motion::Translate, "Path");
+        Frames(15); // past the first stop-sound cooldown
+        AudioEvents::ClearRecord();
+        eng::LogCapture log;
+
+        notes->NotifyBeginRotation(bad, 90.0f);
+        notes->NotifyRotation(bad, 90.0f, false);
+        slider->NotifyMoveInteractive(bad, 1, 4, true);
+        glide->NotifyMoveInteractive(bad, 1, 0, false);
+        turn->NotifyRotation(bad, 90.0f, false);
+        turn->PlayStopSound(bad, 0.0f);
+        turn->PlayStopSound(0.5f, bad);
+        path->transform()->SetPosition({bad, 0.0f, 0.0f});
+        path->NotifyMove();
+        Frames();
+        EXPECT_TRUE(AudioEvents::Recorded().empty()) << bad;
+        EXPECT_EQ(ErrorsContaining(log, "which is not a number that can sound"), 5) << "once a mover, for " << bad;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 5u) << bad;
+
+        // Nothing of the value was kept: the next finite ones sound as ever.
+        EXPECT_FALSE(turn->isMoving());
+        EXPECT_EQ(turn->currentValue(), 0.0f);
+        notes->NotifyBeginRotation(90.0f, 90.0f);
+        slider->NotifyMoveInteractive(0.5f, 1, 4, true);
+        glide->NotifyMoveInteractive(0.5f, 1, 0, false);
+        turn->PlayStopSound(0.5f, 0.0f);
+        path->transform()->SetPosition({2.0f, 0.0f, 0.0f});
+        path->NotifyMove();
+        EXPECT_EQ(Posts(), (Strings{"Harp/3", "Slide/7", "Glide", "Turn/Stop", "Path"})) << bad;
+        EXPECT_EQ(path->currentValue(), 2.0f) << "the path goes on from the last sound position";
+        for (MoverAudio* mover : {notes, slider, glide, turn, path}) eng::DestroyImmediate(mover->gameObject());
+    }
+}
+
+TEST_F(MoverAudioTest, ASliderWhoseNotchPositionOverflowsPlaysNothing) {
+    MoverAudio* slider = NewMover(Motion::TranslateInteractive, "Slide");
+    eng::LogCapture log;
+    slider->NotifyMoveInteractive(1e30f, 1, INT_MAX, true);
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_EQ(ErrorsContaining(log, "the slider's notch position gave the value Infinity"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
+}
+
 // ---- chords and instruments ----
 
 TEST_F(MoverAudioTest, ChordMistakesAreReportedAndPlayNoNote) {
@@ -573,6 +628,7 @@ TEST_F(MoverAudioTest, ChordMistakesAreReportedAndPlayNoNote) {
     const std::vector<Case> cases = {
         {"Lydian", 0, "no chord named \"Lydian\""},
         {"Minor7", 6, "has 7 tones, no tone 7"}, // root 6 + notch 1
+        {"Minor7", INT_MAX, "root 2147483647 plus 1 is beyond"},
     };
     for (const Case& c : cases) {
         piece->chordName = c.chord;
@@ -657,6 +713,39 @@ TEST_F(MoverAudioTest, InstrumentNotesAreDeclaredOnceARunAndGivenToTheirListener
     Frames(2);
     EXPECT_EQ(listenerOf("Audio/Instruments/Harp/2")->eventName, "World/Instruments/Harp/0");
     EXPECT_EQ(eng::AudioEventList::Names().size(), 5u);
+}
+
+TEST(ChordNoteNumber, IsTheFirstTwoCharactersOrTheWholeShorterNameInDigits) {
+    struct Case {
+        const char* name;
+        std::optional<int> number;
+    };
+    const std::vector<Case> cases = {
+        {"7", 7},   {"12", 12},         {"07", 7},           {"0", 0},           {"123", 12},
+        {"12 high", 12},                {"7a", std::nullopt}, {"x1", std::nullopt}, {"", std::nullopt},
+        {"a", std::nullopt},            {"+7", std::nullopt}, {"-1", std::nullopt}, {" 7", std::nullopt},
+        {"7 ", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChordDefinitions::NoteNumber(c.name), c.number) << "\"" << c.name << "\"";
+}
+
+TEST_F(MoverAudioTest, ANoteWhoseNameDoesNotReadIsReportedOnceAndSkipped) {
+    ASSERT_TRUE(Load(R"({"objects": [{"id": 1, "name": "Audio", "components": [
+        {"type": "ChordDefinitions", "instrumentsGroup": {"ref": 2}}],
+      "children": [{"id": 2, "name": "Instruments", "children": [
+        {"id": 3, "name": "Harp", "children": [
+          {"id": 4, "name": "0", "components": [{"type": "AudioEventListener"}]},
+          {"id": 5, "name": "1a", "components": [{"type": "AudioEventListener"}]},
+          {"id": 6, "name": "1", "components": [{"type": "AudioEventListener"}]}]}]}]}]})"));
+    eng::LogCapture log;
+    Frames(3);
+    auto listenerOf = [](const char* path) { return GameObject::Find(path)->GetComponent<eng::AudioEventListener>(); };
+    EXPECT_EQ(listenerOf("Audio/Instruments/Harp/1a")->eventName, "");
+    EXPECT_EQ(listenerOf("Audio/Instruments/Harp/1")->eventName, "World/Instruments/Harp/1");
+    EXPECT_EQ(eng::AudioEventList::ListenersOf("World/Instruments/Harp/1"),
+              std::vector<eng::AudioEventListener*>{listenerOf("Audio/Instruments/Harp/1")});
+    EXPECT_EQ(ErrorsContaining(log, "\"1a\" of instrument \"Harp\" does not begin with a number"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
 }
 
 TEST_F(MoverAudioTest, ChordsWithoutAnInstrumentsGroupAreReportedOnce) {

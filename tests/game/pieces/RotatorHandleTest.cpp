@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PieceFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioEvents.h"
+#include "engine/core/Log.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -170,6 +174,38 @@ TEST_F(RotatorHandleTest, ALockedPieceRefusesTheGrabAndALockMidDragCancelsIt) {
     for (int i = 0; i < 600 && piece->snapping(); ++i) Frames();
     EXPECT_EQ(piece->currentAngle(), 0.0f);
     EXPECT_EQ(nav->ReconfigurationCount(), 0);
+}
+
+TEST_F(RotatorHandleTest, AHandleWithoutAPieceTurnsNothingAndOnlyADevelopmentBuildSaysSo) {
+    for (const bool development : {true, false}) {
+        eng::Application::SetDevelopmentBuild(development);
+        eng::LogCapture log;
+        GameObject* go = At(development ? "LooseDev" : "LooseRelease", {0.0f, 2.0f, 0.0f});
+        go->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+        auto* handle = go->AddComponent<RotatorHandle>();
+        Frames();
+        EXPECT_EQ(handle->targetObject(), nullptr);
+        handle->StartDrag(Screen({0.0f, 2.0f, 0.0f}));
+        Frames(2);
+        EXPECT_FALSE(handle->dragging());
+        EXPECT_EQ(nav->ReconfigurationCount(), 0);
+        EXPECT_EQ(piece->currentAngle(), 0.0f);
+
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u) << "the game logs only errors";
+        const std::vector<eng::LogEntry> errors = [&] {
+            std::vector<eng::LogEntry> out;
+            for (const eng::LogEntry& e : log.Entries())
+                if (e.level == eng::LogLevel::Error) out.push_back(e);
+            return out;
+        }();
+        if (development) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].message.find("has no Rotatable to turn"), std::string::npos) << errors[0].message;
+            EXPECT_EQ(errors[0].context, go);
+        } else {
+            EXPECT_TRUE(errors.empty()) << "the check has no effect in a release build";
+        }
+    }
 }
 
 TEST_F(RotatorHandleTest, AHintGrowsWhileItsHandleIsHeld) {

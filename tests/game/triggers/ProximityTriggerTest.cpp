@@ -250,4 +250,32 @@ TEST_F(ProximityTriggerTest, AlternatorRunsTheChosenSequence) {
     EXPECT_EQ(BlockProbe::CallsOf("RanB"), 2);
 }
 
+TEST_F(ProximityTriggerTest, EveryAlternatorFiringRunsToItsEndBesideTheEarlierOnes) {
+    // Each sequence waits half a second, then marks its probe.
+    auto waitThenMark = [](const std::string& probe) {
+        ActionSequence sequence = ProbeSequence(probe);
+        TriggerAction wait;
+        wait.type = TriggerAction::Type::Wait;
+        wait.waitTime = 0.5f;
+        sequence.actions.insert(sequence.actions.begin(), wait);
+        return sequence;
+    };
+    a = At("A", kOutside);
+    auto* alternator = Volume("Alt")->AddComponent<AlternatorTrigger>();
+    alternator->testObjects = {a->transform()};
+    alternator->actions_A = waitThenMark("RanA");
+    alternator->actions_B = waitThenMark("RanB");
+    alternator->isMultiTrigger = true;
+    Frames();
+    alternator->DoTrigger();
+    alternator->DoTrigger();
+    alternator->Use_B();
+    alternator->DoTrigger();
+    Frames(2);
+    EXPECT_EQ(BlockProbe::CallsOf("RanA"), 0) << "still waiting";
+    Frames(40);
+    EXPECT_EQ(BlockProbe::CallsOf("RanA"), 2);
+    EXPECT_EQ(BlockProbe::CallsOf("RanB"), 1);
+}
+
 } // namespace
