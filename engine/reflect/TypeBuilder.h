@@ -41,7 +41,9 @@ public:
             },
             [member](const void* self, SaveContext& ctx) -> Json {
                 return FieldCodec<V>::Write(static_cast<const T*>(self)->*member, ctx);
-            }});
+            },
+            std::type_index(typeid(V)),
+            [member](const void* self) -> const void* { return &(static_cast<const T*>(self)->*member); }});
         return *this;
     }
 

@@ -50,6 +50,15 @@ struct FieldInfo {
     std::string name;
     std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* self, SaveContext& ctx)> write;
+    // The field's own type and where it lives in an object of the declaring
+    // type, for code that reads a field by name every frame.
+    std::type_index valueType = typeid(void);
+    std::function<const void*(const void* self)> address;
+
+    // The field of `self` when it holds a V, else null.
+    template <class V> const V* Get(const void* self) const {
+        return address && valueType == std::type_index(typeid(V)) ? static_cast<const V*>(address(self)) : nullptr;
+    }
 };
 
 struct TargetInfo {

@@ -52,6 +52,7 @@ void World::Reset() {
     w._quitRequested = false;
     w._active = std::make_unique<Scene>("Untitled");
     w._persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    ++w._sceneLoadCount;
     Destroying().clear();
 }
 
@@ -546,6 +547,7 @@ bool World::ChangeSceneNow(std::string name, const std::function<bool(Scene&)>& 
     keep.swap(_batchObjects);
     while (!_active->roots().empty()) DestroyGameObjectNow(_active->roots().back());
     _active = std::move(staging);
+    ++_sceneLoadCount; // before the new scene wakes, so its awakes look it up afresh
     _batchObjects = std::move(keep);
     EndBatch();
     return true;

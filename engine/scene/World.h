@@ -5,6 +5,7 @@
 // A frame runs: input, fixed updates (fixed step, remainder carried), starts,
 // updates, routines, animation sampling, late updates, rendering, post-render,
 // then the destroys asked for during the frame, then a requested scene load.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     // by the loader (objects kept across loads stay).
     void RequestSceneChange(std::string name, std::function<bool(Scene&)> build);
     bool sceneChangePending() const { return _pendingScene != nullptr; }
+    // Counts the scene loads and unloads (a replaced active scene, a reset).
+    // What is looked up once about the loaded scenes stays good while it is
+    // unchanged; it never goes back, not even at a reset.
+    std::uint64_t sceneLoadCount() const { return _sceneLoadCount; }
     // Replaces the active scene now (used at start-up and by tests).
     bool ChangeSceneNow(std::string name, const std::function<bool(Scene&)>& build);
 
@@ -116,6 +121,7 @@ private:
     bool _quitRequested = false;
     RoutineScheduler _routines;
     std::string _pendingSceneName;
+    std::uint64_t _sceneLoadCount = 0;
     std::unique_ptr<std::function<bool(Scene&)>> _pendingScene;
 };
 

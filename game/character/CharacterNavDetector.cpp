@@ -1,6 +1,8 @@
 #include "game/character/CharacterNavDetector.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
@@ -18,6 +20,32 @@ bool Under(const NavBrushComponent* brush, const eng::GameObject* parent) {
     return brush && parent && brush->transform()->IsChildOf(parent->transform());
 }
 
+// The scene's totems, inactive ones too, in file order, gathered once per
+// scene load: every movable piece asks at its start, and a walk of the whole
+// scene per piece made large scenes slow to start. A totem made later in the
+// same scene is not seen until the next load; level scenes place theirs.
+struct SceneTotems {
+    bool gathered = false;
+    std::uint64_t sceneLoad = 0;
+    std::vector<eng::Ref<BaseLocomotion>> walkers;
+};
+
+// The first live totem on an active object, as a walk of the scene would meet it.
+BaseLocomotion* FirstTotem() {
+    static SceneTotems totems;
+    const std::uint64_t load = eng::World::Get().sceneLoadCount();
+    if (!totems.gathered || totems.sceneLoad != load) {
+        totems.walkers.clear();
+        for (BaseLocomotion* walker : eng::FindObjectsOfType<BaseLocomotion>(true))
+            if (WalkerSceneLinks::IsTotem(walker)) totems.walkers.emplace_back(walker);
+        totems.gathered = true;
+        totems.sceneLoad = load;
+    }
+    for (const auto& ref : totems.walkers)
+        if (BaseLocomotion* walker = ref.get(); walker && walker->gameObject()->activeInHierarchy()) return walker;
+    return nullptr;
+}
+
 } // namespace
 
 void CharacterNavDetector::Reflect(eng::TypeBuilder<CharacterNavDetector>& t) {
@@ -33,12 +61,7 @@ void CharacterNavDetector::Init(eng::GameObject* parent) {
         if (eng::GameObject* player = GameScene::player()) character = player->GetComponent<CharacterLocomotion>();
     }
     if (!mainParent) mainParent = parent;
-    if (!totem)
-        for (BaseLocomotion* walker : eng::FindObjectsOfType<BaseLocomotion>())
-            if (WalkerSceneLinks::IsTotem(walker)) {
-                totem = walker;
-                break;
-            }
+    if (!totem) totem = FirstTotem();
 }
 
 bool CharacterNavDetector::IsCharacterPresent() const {

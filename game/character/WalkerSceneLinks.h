@@ -17,7 +17,7 @@ public:
     static bool IsTotem(const BaseLocomotion* walker);
     // Whether the totem stands higher than its cube; false until the totem answers it.
     static bool TotemIsHigherThanCube(const BaseLocomotion* totem);
-    // A bool field read by name; `fallback` when the type has no such field.
+    // A bool field read by name; `fallback` when the type has no bool field of that name.
     static bool ReadBool(const eng::Component* component, const char* field, bool fallback);
     // Runs an action target by name; false when the type has none.
     static bool RunTarget(eng::Component* component, const char* target);

@@ -1,14 +1,54 @@
 #include "game/pieces/Rotatable.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/actions/AnimationCurveDefinition.h"
 #include "game/audio/MoverAudio.h"
 #include "game/audio/MoverAudioPresets.h"
+
+namespace {
+
+constexpr const char* kSnapCurveName = "RotateSnapCurve";
+
+// The objects named "RotateSnapCurve", inactive ones too, in the order a
+// search by name meets them, gathered once per scene load: every rotating
+// piece asks at its start, and a walk of the whole scene per piece made large
+// scenes slow to start. One made later in the same scene is not seen until
+// the next load.
+struct SnapCurveObjects {
+    bool gathered = false;
+    std::uint64_t sceneLoad = 0;
+    std::vector<eng::Ref<eng::GameObject>> objects;
+};
+
+// The first live, active object of that name, as GameObject::Find gives it.
+eng::GameObject* SnapCurveObject() {
+    static SnapCurveObjects found;
+    eng::World& world = eng::World::Get();
+    if (!found.gathered || found.sceneLoad != world.sceneLoadCount()) {
+        found.objects.clear();
+        for (eng::Scene* scene : world.loadedScenes())
+            for (eng::GameObject* root : std::vector<eng::GameObject*>(scene->roots()))
+                root->ForEachInHierarchy([&](eng::GameObject* go) {
+                    if (go->name() == kSnapCurveName) found.objects.emplace_back(go);
+                });
+        found.gathered = true;
+        found.sceneLoad = world.sceneLoadCount();
+    }
+    for (const auto& ref : found.objects)
+        if (eng::GameObject* go = ref.get(); go && go->activeInHierarchy() && go->name() == kSnapCurveName) return go;
+    return nullptr;
+}
+
+} // namespace
 
 void Rotatable::Reflect(eng::TypeBuilder<Rotatable>& t) {
     t.Base<Draggable>()
@@ -35,7 +75,7 @@ void Rotatable::Start() {
     Draggable::Start();
     _moverAudio = gameObject()->GetComponent<MoverAudio>();
     if (!snapAnimation)
-        if (eng::GameObject* curveObject = eng::GameObject::Find("RotateSnapCurve"))
+        if (eng::GameObject* curveObject = SnapCurveObject())
             snapAnimation = curveObject->GetComponent<AnimationCurveDefinition>();
 }
 

@@ -242,6 +242,32 @@ TEST(Binding, FieldsAreReadThroughTheDeclaringType) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "abstract"));
 }
 
+TEST(Binding, TypedReadsSeeTheLiveFieldThroughTheDeclaringTypeAndOnlyAsItsOwnType) {
+    const TypeInfo& derived = Type("BindDerived");
+    BindDerived* d = MakeDerived();
+    const TypeInfo* speedOwner = nullptr;
+    const FieldInfo* speed = derived.FindField("speed", &speedOwner);
+    const TypeInfo* blendOwner = nullptr;
+    const FieldInfo* blend = derived.FindField("blend", &blendOwner);
+    const TypeInfo* moodOwner = nullptr;
+    const FieldInfo* mood = derived.FindField("mood", &moodOwner);
+    ASSERT_TRUE(speed && blend && mood);
+    d->speed = 3.5f;
+    d->blend = 0.25f;
+    d->mood = Mood::Cross;
+    // The base's field sits past Side in the object: read through the base's own pointer.
+    const float* s = speed->Get<float>(speedOwner->fromComponent(d));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, &d->speed);
+    EXPECT_FLOAT_EQ(*blend->Get<float>(blendOwner->fromComponent(d)), 0.25f);
+    EXPECT_EQ(*mood->Get<Mood>(moodOwner->fromComponent(d)), Mood::Cross);
+    d->speed = 4.0f; // the address, not a copy
+    EXPECT_FLOAT_EQ(*s, 4.0f);
+    EXPECT_EQ(speed->Get<int>(speedOwner->fromComponent(d)), nullptr) << "a float is not an int";
+    EXPECT_EQ(speed->Get<bool>(speedOwner->fromComponent(d)), nullptr);
+    EXPECT_EQ(mood->Get<int>(moodOwner->fromComponent(d)), nullptr) << "an enum is its own type";
+}
+
 TEST(Binding, UnknownNamesAnswerNull) {
     EXPECT_EQ(TypeRegistry::Find("NoSuchType"), nullptr);
     EXPECT_EQ(TypeRegistry::Find(""), nullptr);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "SceneTestTypes.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
@@ -173,4 +175,57 @@ TEST(SceneChange, ObjectsSpawnedWhileTheOldSceneUnloadsGoWithIt) {
     EXPECT_EQ(world.behaviourCount(), 1u) << "only the new scene's recorder is left";
     world.RunFrames(2, kFrame); // no dangling behaviour gets an update
     EXPECT_EQ(CallsOf("Start").back(), "newcomer");
+}
+
+namespace {
+// Notes the scene-load count its awake sees.
+struct LoadCountAtAwake : Behaviour {
+    static inline std::uint64_t seen = 0;
+    void Awake() override { seen = World::Get().sceneLoadCount(); }
+};
+} // namespace
+
+TEST(SceneChange, TheSceneLoadCountMovesWithEachLoadAndResetOnlyAndNeverBack) {
+    World& world = World::Get();
+    std::uint64_t count = world.sceneLoadCount();
+    auto moved = [&] {
+        const bool changed = world.sceneLoadCount() > count;
+        count = world.sceneLoadCount();
+        return changed;
+    };
+
+    // Objects made, instantiated and destroyed inside a scene are no load.
+    GameObject* made = GameObject::Create("Made");
+    made->AddComponent<TestRecorder>();
+    ASSERT_NE(SceneFile::Instantiate(*made), nullptr);
+    world.RunFrame(kFrame);
+    DestroyImmediate(made);
+    EXPECT_FALSE(moved());
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
+    EXPECT_TRUE(moved());
+
+    // A load that fails leaves the loaded scene, and the count, as they were.
+    {
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadScene("NoSuchScene"));
+        EXPECT_FALSE(world.ChangeSceneNow("Broken", [](Scene&) { return false; }));
+    }
+    world.RunFrame(kFrame);
+    EXPECT_FALSE(moved());
+
+    // A requested load lands at the end of the frame, and the new scene's awakes see the new count.
+    ASSERT_TRUE(world.ChangeSceneNow("Counted", [](Scene& s) {
+        World::Get().CreateObject("Watcher", &s)->AddComponent<LoadCountAtAwake>();
+        return true;
+    }));
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(LoadCountAtAwake::seen, count);
+    ASSERT_TRUE(SceneManager::LoadScene("TestSceneNext"));
+    EXPECT_FALSE(moved());
+    world.RunFrame(kFrame);
+    EXPECT_TRUE(moved());
+
+    World::Reset();
+    EXPECT_TRUE(moved()) << "a reset unloads everything and must not bring an old count back";
 }

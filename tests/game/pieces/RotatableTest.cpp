@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "PieceFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/actions/AnimationCurveDefinition.h"
 #include "game/audio/MoverAudio.h"
 #include "game/audio/MoverAudioPresets.h"
 #include "game/nav/NavManager.h"
@@ -219,4 +225,74 @@ TEST(RotatableMath, AnglesAboutAnAxisAndTheShortWayRound) {
     EXPECT_FLOAT_EQ(Rotatable::LerpAngleNoClamp(350.0f, 10.0f, 0.5f), 360.0f);
     EXPECT_FLOAT_EQ(Rotatable::LerpAngleNoClamp(10.0f, 350.0f, 0.5f), 0.0f);
     EXPECT_FLOAT_EQ(Rotatable::LerpAngleNoClamp(0.0f, 90.0f, 1.5f), 135.0f);
+}
+
+namespace {
+
+struct CurveObject {
+    std::string label;
+    std::string name = "RotateSnapCurve";
+    bool active = true;
+    bool underGroup = false; // under a root object "Group"
+    bool withCurve = true;
+};
+
+// Replaces the loaded scene with these objects, as a scene load does; gives
+// their curves by label.
+std::map<std::string, AnimationCurveDefinition*> LoadCurves(const std::vector<CurveObject>& objects) {
+    std::map<std::string, AnimationCurveDefinition*> curves;
+    const bool loaded = eng::World::Get().ChangeSceneNow("Curves", [&](eng::Scene& s) {
+        GameObject* group = eng::World::Get().CreateObject("Group", &s);
+        for (const CurveObject& o : objects) {
+            GameObject* go = eng::World::Get().CreateObject(o.name, &s);
+            if (o.underGroup) go->transform()->SetParent(group->transform(), false);
+            curves[o.label] = o.withCurve ? go->AddComponent<AnimationCurveDefinition>() : nullptr;
+            go->SetActive(o.active);
+        }
+        return true;
+    });
+    EXPECT_TRUE(loaded);
+    return curves;
+}
+
+// The curve a piece started now takes.
+AnimationCurveDefinition* DefaultCurve() {
+    auto* piece = GameObject::Create("Piece")->AddComponent<Rotatable>();
+    eng::World::Get().RunFrame(1.0f / 60.0f);
+    GameObject* byName = GameObject::Find("RotateSnapCurve");
+    EXPECT_EQ(piece->snapAnimation.get(), byName ? byName->GetComponent<AnimationCurveDefinition>() : nullptr)
+        << "the answer of a search by name";
+    return piece->snapAnimation.get();
+}
+
+} // namespace
+
+TEST(RotatableSnapCurve, TheDefaultIsTheFirstLiveActiveObjectOfItsNameAcrossReloads) {
+    auto curves = LoadCurves({{.label = "asleep", .active = false},
+                              {.label = "first", .underGroup = true},
+                              {.label = "other", .name = "EaseInOutCurve"},
+                              {.label = "second"}});
+    EXPECT_EQ(DefaultCurve(), curves["first"]);
+    eng::World::Get().DestroyImmediate(GameObject::Find("Group"));
+    EXPECT_EQ(DefaultCurve(), curves["second"]) << "a destroyed one is not taken";
+    GameObject* asleep = curves["asleep"]->gameObject();
+    asleep->SetActive(true);
+    EXPECT_EQ(DefaultCurve(), curves["asleep"]) << "one woken later takes its place in file order";
+    asleep->SetName("Renamed");
+    EXPECT_EQ(DefaultCurve(), curves["second"]) << "nor is one that no longer has the name";
+
+    // A piece that names its own curve keeps it.
+    auto* own = GameObject::Create("Own")->AddComponent<AnimationCurveDefinition>();
+    auto* piece = GameObject::Create("Piece")->AddComponent<Rotatable>();
+    piece->snapAnimation = own;
+    eng::World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(piece->snapAnimation.get(), own);
+
+    curves = LoadCurves({{.label = "next"}});
+    EXPECT_EQ(DefaultCurve(), curves["next"]) << "the curve of the scene loaded next";
+    // The first object of the name decides, even without a curve of its own.
+    LoadCurves({{.label = "bare", .withCurve = false}, {.label = "later"}});
+    EXPECT_EQ(DefaultCurve(), nullptr);
+    LoadCurves({});
+    EXPECT_EQ(DefaultCurve(), nullptr);
 }
