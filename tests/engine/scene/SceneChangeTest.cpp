@@ -186,6 +186,7 @@ struct LoadCountAtAwake : Behaviour {
 } // namespace
 
 TEST(SceneChange, TheSceneLoadCountMovesWithEachLoadAndResetOnlyAndNeverBack) {
+    UseTestScenes();
     World& world = World::Get();
     std::uint64_t count = world.sceneLoadCount();
     auto moved = [&] {
