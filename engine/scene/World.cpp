@@ -210,9 +210,13 @@ void World::AwakeAndEnable(const std::vector<GameObject*>& objects) {
 }
 
 void World::Disable(Behaviour* b) {
+    // The per-phase flags are what the passes read: clear them with the
+    // behaviour's own, whether or not it had been enabled.
+    b->_runnable = false;
+    for (int i = 0; i < 3; ++i)
+        if (int slot = b->_phaseSlots[i]; slot >= 0) _phaseRunnable[i][slot] = 0;
     if (!b->_enabledCalled) return;
     b->_enabledCalled = false;
-    b->_runnable = false;
     InvokeGuarded(b, "OnDisable", &Behaviour::OnDisable);
 }
 
