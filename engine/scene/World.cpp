@@ -52,6 +52,7 @@ void World::Reset() {
     w._quitRequested = false;
     w._active = std::make_unique<Scene>("Untitled");
     w._persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    Scene::HierarchyChanged();
     Destroying().clear();
 }
 
@@ -70,6 +71,7 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     raw->Object::SetName(std::move(name));
     scene->Adopt(std::move(go));
     scene->_roots.push_back(raw); // new, so not listed yet (AddRoot would search for it)
+    Scene::HierarchyChanged();
     auto t = std::make_unique<Transform>();
     raw->_transform = t.get();
     t->_gameObject = raw;
@@ -550,6 +552,7 @@ bool World::ChangeSceneNow(std::string name, const std::function<bool(Scene&)>& 
     keep.swap(_batchObjects);
     while (!_active->roots().empty()) DestroyGameObjectNow(_active->roots().back());
     _active = std::move(staging);
+    Scene::HierarchyChanged();
     _batchObjects = std::move(keep);
     EndBatch();
     return true;
