@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "engine/render/RenderModel.h"
 #include "engine/scene/Reflect.h"
 
 namespace eng {
 
-Renderer::~Renderer() = default;
+Renderer::Renderer() { RenderModel::Join(this); }
+
+Renderer::~Renderer() { RenderModel::Leave(this); }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
     t.Base<Component>()
