@@ -1,6 +1,7 @@
 #include "engine/render/RenderModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -34,24 +35,35 @@ Lists& L() {
 }
 
 // The six planes (n, d) of a camera's view volume, inside where dot(n, p) + d >= 0:
-// the rows of its view-projection matrix against OpenGL's clip cube.
+// the rows of its view-projection matrix against OpenGL's clip cube. Kept as
+// plain numbers, with |n| beside n, as every renderer is tested each frame.
 struct ViewVolume {
-    Vector4 planes[6];
+    struct Plane {
+        float nx, ny, nz, d, ax, ay, az;
+    };
+    Plane planes[6];
 };
 
 ViewVolume VolumeOf(const Camera& camera) {
     const Matrix4x4 m = camera.projectionMatrix() * camera.worldToCameraMatrix();
     auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
     const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
-    return {{w + x, w - x, w + y, w - y, w + z, w - z}};
+    const Vector4 rows[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+    ViewVolume v;
+    for (int i = 0; i < 6; ++i) {
+        const Vector4& p = rows[i];
+        v.planes[i] = {p.x, p.y, p.z, p.w, std::abs(p.x), std::abs(p.y), std::abs(p.z)};
+    }
+    return v;
 }
 
 bool Outside(const ViewVolume& v, const Bounds& b) {
-    const Vector3 extents = glm::abs(b.extents);
-    for (const Vector4& p : v.planes) {
-        const Vector3 n(p);
+    const float cx = b.center.x, cy = b.center.y, cz = b.center.z;
+    const float ex = std::abs(b.extents.x), ey = std::abs(b.extents.y), ez = std::abs(b.extents.z);
+    for (const ViewVolume::Plane& p : v.planes) {
         // The box's corner furthest along n is behind the plane: all of it is.
-        if (math::Dot(n, b.center) + p.w + math::Dot(glm::abs(n), extents) < 0.0f) return true;
+        const float ahead = p.nx * cx + p.ny * cy + p.nz * cz + p.d + (p.ax * ex + p.ay * ey + p.az * ez);
+        if (ahead < 0.0f) return true;
     }
     return false; // also for non-numbers, which compare false
 }

@@ -170,6 +170,24 @@ TEST(DrawList, OrderFollowsTheHierarchyAsItChanges) {
     EXPECT_EQ(drawn[3], second);
 }
 
+TEST(DrawList, AMeshRenderersBoundsFollowItsFilterAsFiltersComeAndGo) {
+    GameObject* go = GameObject::Create("Shape");
+    auto* r = go->AddComponent<MeshRenderer>(); // before any filter
+    EXPECT_EQ(r->mesh(), nullptr);
+    EXPECT_EQ(r->bounds().size(), Vector3(0.0f));
+    auto* cube = go->AddComponent<MeshFilter>();
+    cube->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    EXPECT_EQ(r->bounds().size(), Vector3(1.0f));
+    auto* plane = go->AddComponent<MeshFilter>(); // a second filter: the first still counts
+    plane->SetSharedMesh(Mesh::Primitive(PrimitiveType::Plane));
+    EXPECT_EQ(r->mesh(), Mesh::Primitive(PrimitiveType::Cube).get());
+    DestroyImmediate(cube);
+    EXPECT_EQ(r->mesh(), Mesh::Primitive(PrimitiveType::Plane).get());
+    EXPECT_EQ(r->bounds().size(), Vector3(10, 0, 10));
+    DestroyImmediate(plane);
+    EXPECT_EQ(r->mesh(), nullptr);
+}
+
 TEST(DrawList, LightsFollowEnabledActiveAndDestroyedInSceneOrder) {
     auto light = [](const char* name) { return GameObject::Create(name)->AddComponent<Light>(); };
     Light* sun = light("Sun");
