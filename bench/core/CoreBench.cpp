@@ -4,7 +4,11 @@
 //               10,000 behaviours;
 //   scene load: parsing and building a 10,000-object scene (a transform and
 //               one small registered component each) into a fresh scene,
-//               against parsing the same text alone.
+//               against parsing the same text alone;
+//   start-up:   parsing, building and waking a scene and running its first
+//               frame, at 1,000 and at 10,000 objects: the time per object
+//               at ten times the size against the time per object at one
+//               (linear start-up keeps it near 1).
 // After the runs it prints each ratio (ours / reference) with its goal.
 #include <benchmark/benchmark.h>
 
@@ -79,20 +83,22 @@ void BM_VirtualLoop(benchmark::State& state) {
     eng::ResetRuntime();
 }
 
+std::string MakeSceneText(int objects) {
+    std::ostringstream s;
+    s << "{\"objects\": [\n";
+    for (int i = 0; i < objects; ++i) {
+        if (i) s << ",\n";
+        s << "{\"id\": " << i + 1 << ", \"name\": \"Piece " << i << "\", \"position\": [" << i % 100 << ", "
+          << i / 100 << ", 0], \"rotation\": [0, " << i % 360 << ", 0], \"scale\": [1, 1, 1], "
+          << "\"components\": [{\"type\": \"BenchPiece\", \"speed\": 1.5, \"count\": " << i
+          << ", \"label\": \"piece\", \"offset\": [1, 2, 3]}]}";
+    }
+    s << "\n]}\n";
+    return s.str();
+}
+
 const std::string& SceneText() {
-    static const std::string text = [] {
-        std::ostringstream s;
-        s << "{\"objects\": [\n";
-        for (int i = 0; i < kObjects; ++i) {
-            if (i) s << ",\n";
-            s << "{\"id\": " << i + 1 << ", \"name\": \"Piece " << i << "\", \"position\": [" << i % 100 << ", "
-              << i / 100 << ", 0], \"rotation\": [0, " << i % 360 << ", 0], \"scale\": [1, 1, 1], "
-              << "\"components\": [{\"type\": \"BenchPiece\", \"speed\": 1.5, \"count\": " << i
-              << ", \"label\": \"piece\", \"offset\": [1, 2, 3]}]}";
-        }
-        s << "\n]}\n";
-        return s.str();
-    }();
+    static const std::string text = MakeSceneText(kObjects);
     return text;
 }
 
@@ -128,6 +134,29 @@ void BM_JsonParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
+// Start-up of a scene of state.range(0) objects: parse, build and wake, then
+// the first frame (the starts).
+void BM_StartUp(benchmark::State& state) {
+    eng::ResetRuntime();
+    const int objects = static_cast<int>(state.range(0));
+    const std::string text = MakeSceneText(objects);
+    eng::World& world = eng::World::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Unload();
+        state.ResumeTiming();
+        eng::Json j = eng::Json::parse(text);
+        bool ok = world.ChangeSceneNow("Bench", [&](eng::Scene& s) { return eng::SceneFile::Build(j, s, "bench.scene.json"); });
+        world.RunFrame(kFrame);
+        if (!ok || world.activeScene().objectCount() != static_cast<std::size_t>(objects)) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+    eng::ResetRuntime();
+}
+
 // Shown for where the time of a scene change goes; no reference.
 void BM_SceneUnload(benchmark::State& state) {
     eng::ResetRuntime();
@@ -149,6 +178,12 @@ BENCHMARK(BM_VirtualLoop)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitio
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneUnload)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUp)
+    ->Arg(kObjects / 10)
+    ->Arg(kObjects)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 // Prints as usual and keeps each benchmark's real time per iteration in
 // seconds: the median of the repetitions, or the single run without them.
@@ -162,6 +197,20 @@ void PrintRatio(const RunTimesReporter& rep, const char* label, const char* ours
     std::printf("ratio %s: %.2f (goal <= %.1f)%s\n", label, ratio, goal, ratio <= goal ? "" : "  MISSED");
 }
 
+// Time per object at the larger size against time per object at the smaller.
+void PrintPerObjectRatio(const RunTimesReporter& rep, const char* label, const std::string& name, int small, int large,
+                         double goal) {
+    const double a = rep.Seconds(name + "/" + std::to_string(large)) / large;
+    const double b = rep.Seconds(name + "/" + std::to_string(small)) / small;
+    if (!(a >= 0) || !(b > 0)) {
+        std::printf("ratio %s: not measured\n", label);
+        return;
+    }
+    const double ratio = a / b;
+    std::printf("ratio %s: %.2f (%.2f us / %.2f us an object; goal <= %.1f)%s\n", label, ratio, a * 1e6, b * 1e6, goal,
+                ratio <= goal ? "" : "  MISSED");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -173,5 +222,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     PrintRatio(reporter, "dispatch/virtual-loop", "BM_FrameDispatch", "BM_VirtualLoop", 1.5);
     PrintRatio(reporter, "scene-load/json-parse", "BM_SceneLoad", "BM_JsonParse", 3.0);
+    PrintPerObjectRatio(reporter, "start-up per object, 10x/1x objects", "BM_StartUp", kObjects / 10, kObjects, 1.3);
     return 0;
 }

@@ -1,6 +1,11 @@
 // Headless frames at the portrait phone's 1080 x 1920: a diorama of a few
 // hundred lit blocks against clearing an empty frame, and their ratio. Each
 // frame waits for the GPU to finish, so the times are whole frames.
+//
+// The render model without a GPU: a camera's draw list among 10,000 blocks
+// of which it sees 400, against the draw list of those 400 alone (the
+// culled ones should cost little), and the same after a change of the
+// hierarchy each time (the lists sort into scene order again).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModel.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/RenderBackend.h"
 #include "engine/scene/GameObject.h"
@@ -105,6 +111,63 @@ void BM_DioramaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DioramaFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- draw lists ------------------------------------------------------------------
+
+constexpr int kSide = 100;    // blocks a row of the grid
+constexpr int kVisible = 20;  // rows and columns the camera sees
+
+// A perspective camera over a kSide x kSide grid of blocks that sees the
+// kVisible x kVisible corner nearest the origin; with onlyVisible, only those
+// blocks are made.
+struct Grid {
+    Camera* camera;
+    GameObject* parent; // of every block
+};
+
+Grid BuildGrid(bool onlyVisible) {
+    ResetRuntime();
+    GameObject* go = GameObject::Create("Camera");
+    go->transform()->SetPosition({kVisible * 0.5f, 30.0f, kVisible * 0.5f});
+    go->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f}); // looking straight down
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 36.0f; // about 20 x 20 units across at the grid
+    cam->SetAspect(1.0f);
+    auto stone = std::make_shared<Material>(Shader::Find("Standard"));
+    GameObject* grid = GameObject::Create("Grid");
+    const int side = onlyVisible ? kVisible : kSide;
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) {
+            GameObject* block = GameObject::Create("Block");
+            block->transform()->SetParent(grid->transform(), false);
+            block->transform()->SetLocalPosition({x + 0.5f, 0.0f, z + 0.5f});
+            block->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+            block->AddComponent<MeshRenderer>()->SetSharedMaterial(stone);
+        }
+    return {cam, grid};
+}
+
+void DrawLists(benchmark::State& state, bool onlyVisible, bool reorder) {
+    const Grid grid = BuildGrid(onlyVisible);
+    Camera* cam = grid.camera;
+    Transform* first = grid.parent->transform()->GetChild(0);
+    std::size_t drawn = 0;
+    for (auto _ : state) {
+        if (reorder) first->SetAsLastSibling();
+        drawn = RenderModel::RenderersFor(*cam).size();
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.counters["renderers"] = static_cast<double>(RenderModel::Renderers().size());
+    state.counters["drawn"] = static_cast<double>(drawn);
+    ResetRuntime();
+}
+
+void BM_DrawListMostlyCulled(benchmark::State& state) { DrawLists(state, false, false); }
+void BM_DrawListVisibleOnly(benchmark::State& state) { DrawLists(state, true, false); }
+void BM_DrawListMostlyCulledAfterReorder(benchmark::State& state) { DrawLists(state, false, true); }
+BENCHMARK(BM_DrawListMostlyCulled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListVisibleOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListMostlyCulledAfterReorder)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +179,15 @@ int main(int argc, char** argv) {
     if (diorama >= 0 && empty > 0)
         std::printf("Diorama frame / empty frame at 1080x1920: %.2f ms / %.2f ms = %.2fx\n", diorama, empty,
                     diorama / empty);
+    const double culled = reporter.Seconds("BM_DrawListMostlyCulled") * 1e6;
+    const double visible = reporter.Seconds("BM_DrawListVisibleOnly") * 1e6;
+    const double reordered = reporter.Seconds("BM_DrawListMostlyCulledAfterReorder") * 1e6;
+    if (culled >= 0 && visible > 0)
+        std::printf("Draw list of %d among %d blocks / of those %d alone: %.1f us / %.1f us = %.2fx\n",
+                    kVisible * kVisible, kSide * kSide, kVisible * kVisible, culled, visible, culled / visible);
+    if (reordered >= 0 && culled > 0)
+        std::printf("Draw list after a hierarchy change / unchanged, %d blocks: %.1f us / %.1f us = %.2fx\n",
+                    kSide * kSide, reordered, culled, reordered / culled);
     benchmark::Shutdown();
     return 0;
 }

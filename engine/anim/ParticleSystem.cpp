@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Reset.h"
 #include "engine/scene/GameObject.h"
@@ -153,11 +154,20 @@ float ParticleSystem::scaleFactor() const {
     return 1.0f;
 }
 
+namespace {
+// No more than the cap has room for, so a huge count costs nothing.
+int Room(int count, int maxParticles, std::size_t live) {
+    return std::min(count, std::max(0, maxParticles - static_cast<int>(live)));
+}
+} // namespace
+
 void ParticleSystem::Emit(int count) {
+    count = Room(count, main.maxParticles, _particles.size());
     for (int i = 0; i < count; ++i) EmitOne(nullptr);
 }
 
 void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
+    count = Room(count, main.maxParticles, _particles.size());
     for (int i = 0; i < count; ++i) EmitOne(&params);
 }
 
@@ -225,8 +235,17 @@ void ParticleSystem::Advance(float dt) {
         }
         if (emission.enabled) {
             _emitCarry += std::max(0.0f, emission.rateOverTime) * (to - from);
-            const int due = static_cast<int>(std::floor(_emitCarry));
-            _emitCarry -= static_cast<float>(due);
+            // A rate from the data may ask for more than an int can count: the
+            // cap takes what it can and nothing is carried beyond that.
+            const float whole = std::floor(_emitCarry);
+            int due = 0;
+            if (whole < 2147483648.0f) {
+                due = whole > 0.0f ? static_cast<int>(whole) : 0;
+                _emitCarry -= static_cast<float>(due);
+            } else {
+                due = std::numeric_limits<int>::max();
+                _emitCarry = 0.0f;
+            }
             Emit(due);
             // Bursts at their time in every cycle passed: [from, to), and the
             // end itself when the duration runs out.

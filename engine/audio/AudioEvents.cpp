@@ -40,12 +40,21 @@ struct Instance {
     double endsAt = kNever;
 };
 
+// An object that has instances playing or parameters set, watched so that
+// its going is seen without scanning every instance.
+struct Watch {
+    std::shared_ptr<ObjectAnchor> anchor;
+    int instances = 0;
+    bool parameters = false;
+};
+
 struct AudioState {
     std::shared_ptr<AudioBackend> backend = std::make_shared<RecordingAudioBackend>();
     std::vector<Instance> playing; // in posting order
+    double nextEnd = kNever;       // the earliest endsAt of playing
     // (name, object id) -> value; object id 0 is the global value.
     std::map<std::pair<std::string, int>, float> parameters;
-    std::unordered_map<int, std::shared_ptr<ObjectAnchor>> parameterOwners;
+    std::unordered_map<int, Watch> watched;
     std::unordered_map<std::string, float> durations;
     bool bankLoaded = false;
     bool audioManager = true;
@@ -72,22 +81,44 @@ void EnsureStarted() {
     if (s.hookId == 0) s.hookId = World::Get().AddHook(FramePhase::Input, [] { AudioEvents::Tick(); });
 }
 
+// Removes the instances the predicate picks, then brings the earliest end and
+// the watched objects' counts up to date (an object with nothing left is no
+// longer watched).
+template <class Pred>
+void RemoveInstances(Pred pred) {
+    auto& s = State();
+    if (std::erase_if(s.playing, pred) == 0) return;
+    s.nextEnd = kNever;
+    for (auto& [id, w] : s.watched) w.instances = 0;
+    for (const Instance& i : s.playing) {
+        s.nextEnd = std::min(s.nextEnd, i.endsAt);
+        if (i.owner.id != 0)
+            if (auto it = s.watched.find(i.owner.id); it != s.watched.end()) ++it->second.instances;
+    }
+    std::erase_if(s.watched, [](const auto& w) { return w.second.instances == 0 && !w.second.parameters; });
+}
+
+void WatchOwner(const Owner& owner, bool forInstance) {
+    if (!owner.anchor) return;
+    Watch& w = State().watched[owner.id];
+    w.anchor = owner.anchor;
+    if (forInstance) ++w.instances;
+    else w.parameters = true;
+}
+
 // Objects the runtime has seen go since the last check, each told once.
 void ForgetGoneOwners() {
     auto& s = State();
     std::vector<int> gone;
-    for (auto& inst : s.playing)
-        if (inst.owner.gone()) gone.push_back(inst.owner.id);
-    for (auto& [id, anchor] : s.parameterOwners)
-        if (!anchor->alive) gone.push_back(id);
+    for (auto& [id, w] : s.watched)
+        if (!w.anchor->alive) gone.push_back(id);
     if (gone.empty()) return;
     std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    std::erase_if(s.playing, [](const Instance& i) { return i.owner.gone(); });
     for (int id : gone) {
-        s.parameterOwners.erase(id);
-        std::erase_if(s.parameters, [id](const auto& p) { return p.first.second == id; });
+        if (s.watched[id].parameters) std::erase_if(s.parameters, [id](const auto& p) { return p.first.second == id; });
+        s.watched.erase(id);
     }
+    RemoveInstances([](const Instance& i) { return i.owner.gone(); });
     // The back end may call back into us; hand it a copy of the list.
     auto backend = s.backend;
     for (int id : gone) backend->ObjectGone(id);
@@ -104,16 +135,18 @@ void AudioEvents::Post(const std::string& name, AudioAction action, const GameOb
     switch (action) {
     case AudioAction::Play:
         if (!owner.gone()) {
-            float d = EventDuration(name);
-            double endsAt = d > 0 ? Time::unscaledTimeAsDouble() + d : kNever;
+            const float d = EventDuration(name);
+            const double endsAt = Time::unscaledTimeAsDouble() + (d > 0 ? d : AudioEvents::kUntimedLimitSeconds);
             s.playing.push_back({name, owner, endsAt});
+            s.nextEnd = std::min(s.nextEnd, endsAt);
+            WatchOwner(owner, true);
         }
         break;
     case AudioAction::Stop:
-        std::erase_if(s.playing, [&](const Instance& i) { return i.name == name && i.owner.id == owner.id; });
+        RemoveInstances([&](const Instance& i) { return i.name == name && i.owner.id == owner.id; });
         break;
     case AudioAction::StopAll:
-        std::erase_if(s.playing, [&](const Instance& i) {
+        RemoveInstances([&](const Instance& i) {
             return (name.empty() || i.name == name) && (owner.id == 0 || i.owner.id == owner.id);
         });
         break;
@@ -128,7 +161,7 @@ void AudioEvents::SetParameter(const std::string& name, float value, const GameO
     const Owner owner = Owner::Of(obj);
     if (!owner.gone()) {
         s.parameters[{name, owner.id}] = value;
-        if (owner.anchor) s.parameterOwners.emplace(owner.id, owner.anchor);
+        WatchOwner(owner, false);
     }
     auto backend = s.backend;
     backend->SetParameter(name, value, obj);
@@ -170,11 +203,12 @@ bool AudioEvents::LoadBank(const Json& bank) {
     }
     std::unordered_map<std::string, float> durations;
     for (auto& [event, seconds] : bank["events"].items()) {
-        if (!seconds.is_number() || seconds.get<double>() < 0) {
+        if (!seconds.is_number() || !(seconds.get<double>() >= 0) ||
+            seconds.get<double>() > std::numeric_limits<float>::max()) {
             Log::Error("Audio bank: the duration of \"" + event + "\" is not a number of seconds of at least 0");
             return false;
         }
-        durations[event] = seconds.get<float>();
+        durations[event] = static_cast<float>(seconds.get<double>());
     }
     s.durations = std::move(durations);
     return true;
@@ -192,8 +226,8 @@ void AudioEvents::SetBackend(std::shared_ptr<AudioBackend> backend) {
 
 AudioBackend& AudioEvents::backend() { return *State().backend; }
 
-const std::vector<AudioCall>& AudioEvents::Recorded() {
-    static const std::vector<AudioCall> none;
+const std::deque<AudioCall>& AudioEvents::Recorded() {
+    static const std::deque<AudioCall> none;
     auto* rec = dynamic_cast<RecordingAudioBackend*>(State().backend.get());
     return rec ? rec->calls() : none;
 }
@@ -204,9 +238,13 @@ void AudioEvents::ClearRecord() {
 
 void AudioEvents::Tick() {
     ForgetGoneOwners();
+    // Nothing is due before the earliest end: most frames look at no instance.
     const double now = Time::unscaledTimeAsDouble();
-    std::erase_if(State().playing, [&](const Instance& i) { return !Live(i, now); });
+    if (State().nextEnd > now + kTimeSlack) return;
+    RemoveInstances([&](const Instance& i) { return !Live(i, now); });
 }
+
+std::size_t AudioEvents::instanceCount() { return State().playing.size(); }
 
 void AudioEvents::Reset() {
     auto& s = State();

@@ -6,7 +6,9 @@
 // The runtime keeps the active set itself, whatever the back end:
 // - Play starts one instance of the event on the object; it stays active until
 //   stopped, or, when the audio bank gives the event a duration, until that
-//   much unscaled time has passed (checked once a frame).
+//   much unscaled time has passed (checked once a frame). An event without a
+//   duration is kept at most kUntimedLimitSeconds, so that one-shots posted
+//   on every tap do not pile up for ever.
 // - Stop ends the event's instances on that object (no object: the global ones).
 // - StopAll with a name ends that event on the object, or with no object
 //   everywhere; StopAll with an empty name ends every event on the object, or
@@ -16,9 +18,11 @@
 // The audio bank is the optional JSON resource "AudioBank":
 //   {"events": {"Play_Door": 1.5, "Amb_Wind": 0}}
 // A positive number is the event's length in seconds; 0 or no entry means it
-// plays until stopped. It is read on the first post.
+// plays until stopped (or the limit above). It is read on the first post.
 //
 // Main thread only.
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +38,11 @@ class GameObject;
 
 class AudioEvents {
 public:
+    // How long an event without a duration counts as playing when nobody
+    // stops it: longer than any sound of the game plays unattended, short
+    // enough that a long session keeps a few hundred instances at most.
+    static constexpr double kUntimedLimitSeconds = 600.0;
+
     static void Post(const std::string& name, AudioAction action = AudioAction::Play, const GameObject* obj = nullptr);
     // A value on the object, or the global value when there is no object.
     static void SetParameter(const std::string& name, float value, const GameObject* obj = nullptr);
@@ -59,14 +68,17 @@ public:
     // Replaces the back end; null restores a fresh recording one.
     static void SetBackend(std::shared_ptr<AudioBackend> backend);
     static AudioBackend& backend();
-    // The calls heard by the default recording back end, in order (empty
-    // when another back end is in use).
-    static const std::vector<AudioCall>& Recorded();
+    // The latest calls heard by the default recording back end, in order
+    // (at most RecordingAudioBackend::kKeptCalls; empty when another back end
+    // is in use).
+    static const std::deque<AudioCall>& Recorded();
     static void ClearRecord();
 
     // Ends instances whose time is up and those of destroyed objects. Runs once
     // a frame from a frame hook added on the first post.
     static void Tick();
+    // Instances kept now, live or waiting for the next check.
+    static std::size_t instanceCount();
 
     // No events, parameters, bank or hook; a fresh recording back end.
     static void Reset();

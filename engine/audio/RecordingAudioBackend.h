@@ -1,8 +1,10 @@
 #pragma once
-// The default audio back end: plays nothing and keeps every call in order, so
-// tests (and headless runs) can see what the game asked for.
+// The default audio back end: plays nothing and keeps the latest calls in
+// order, so tests (and headless runs) can see what the game asked for without
+// a long run's calls piling up.
+#include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -22,14 +24,21 @@ struct AudioCall {
 
 class RecordingAudioBackend : public AudioBackend {
 public:
+    // The window kept: the oldest call goes when a newer one would exceed it.
+    // Far more than any test asks for between two clears.
+    static constexpr std::size_t kKeptCalls = 10000;
+
     void Post(const std::string& name, AudioAction action, const GameObject* obj) override;
     void SetParameter(const std::string& name, float value, const GameObject* obj) override;
 
-    const std::vector<AudioCall>& calls() const { return _calls; }
+    // The latest calls, oldest first.
+    const std::deque<AudioCall>& calls() const { return _calls; }
     void Clear() { _calls.clear(); }
 
 private:
-    std::vector<AudioCall> _calls;
+    void Keep(AudioCall call);
+
+    std::deque<AudioCall> _calls;
 };
 
 } // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/reflect/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace eng {
 namespace codec {
@@ -13,7 +15,14 @@ void Fail(const std::string& expected, const Json& got) {
 
 float Number(const Json& j) {
     if (!j.is_number()) Fail("a number", j);
-    return j.get<float>();
+    const double d = j.get<double>();
+    constexpr double largest = std::numeric_limits<float>::max();
+    // The shortest text of the largest float reads as a double a little above
+    // it; everything below the midpoint to 2^128 rounds to it.
+    const double roundsToLargest = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!(std::fabs(d) < roundsToLargest)) Fail("a number from -3.4e38 to 3.4e38", j);
+    if (std::fabs(d) > largest) return static_cast<float>(std::copysign(largest, d));
+    return static_cast<float>(d);
 }
 
 std::vector<float> Numbers(const Json& j, std::size_t minCount, std::size_t maxCount) {
@@ -23,7 +32,13 @@ std::vector<float> Numbers(const Json& j, std::size_t minCount, std::size_t maxC
              j);
     }
     std::vector<float> out;
-    for (auto& x : j) out.push_back(Number(x));
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        try {
+            out.push_back(Number(j[i]));
+        } catch (const LoadError& e) {
+            throw LoadError("item " + std::to_string(i) + ": " + e.what());
+        }
+    }
     return out;
 }
 

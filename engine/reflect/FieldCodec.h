@@ -3,6 +3,8 @@
 // FieldCodec<V> for a new kind of value; records (types with a static
 // Reflect(TypeBuilder<T>&)) and enumerations with names work as they are.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -24,9 +26,41 @@ struct FieldCodec {
 
 namespace codec {
 [[noreturn]] void Fail(const std::string& expected, const Json& got);
+// A number a float can hold (beyond its largest value is an error, not infinity).
 float Number(const Json& j);
 std::vector<float> Numbers(const Json& j, std::size_t minCount, std::size_t maxCount);
 Json Numbers(std::initializer_list<float> v);
+
+// A whole number that I can hold: an integer, or a number without a fraction
+// (3.0). Anything else, or a value outside I's range (1e300, -1 for an
+// unsigned type), is an error: the conversion is checked before it is made.
+template <class I>
+I WholeNumber(const Json& j) {
+    using Limits = std::numeric_limits<I>;
+    static_assert(std::is_integral_v<I> && !std::is_same_v<I, bool>);
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(Limits::max())) return static_cast<I>(u);
+    } else if (j.is_number_integer()) {
+        const auto n = j.get<std::int64_t>();
+        const bool fits = Limits::is_signed ? n >= static_cast<std::int64_t>(Limits::min()) &&
+                                                  n <= static_cast<std::int64_t>(Limits::max())
+                                            : n >= 0 && static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(Limits::max());
+        if (fits) return static_cast<I>(n);
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::floor(d) != d) Fail("a whole number", j);
+        // Both ends of I's range are powers of two (or 0), so exact as doubles.
+        const double lowest = Limits::is_signed ? -std::ldexp(1.0, Limits::digits) : 0.0;
+        const double pastHighest = std::ldexp(1.0, Limits::digits);
+        if (d >= lowest && d < pastHighest) return static_cast<I>(d);
+    } else {
+        Fail("a whole number", j);
+    }
+    Fail("a whole number from " + std::to_string(static_cast<long long>(Limits::min())) + " to " +
+             std::to_string(static_cast<unsigned long long>(Limits::max())),
+         j);
+}
 } // namespace codec
 
 template <>
@@ -41,11 +75,7 @@ struct FieldCodec<bool> {
 
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
-    static void Read(const Json& j, I& v, LoadContext&) {
-        if (j.is_number_integer()) v = static_cast<I>(j.get<long long>());
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = static_cast<I>(j.get<double>());
-        else codec::Fail("a whole number", j);
-    }
+    static void Read(const Json& j, I& v, LoadContext&) { v = codec::WholeNumber<I>(j); }
     static Json Write(const I& v, SaveContext&) { return v; }
 };
 
@@ -71,8 +101,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             auto parsed = EnumTable<E>::Parse(j.get<std::string>());
             if (!parsed) throw LoadError("unknown value name \"" + j.get<std::string>() + "\"");
             v = *parsed;
-        } else if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<long long>());
+        } else if (j.is_number()) {
+            // A scoped (fixed-type) enumeration holds every value of its underlying type.
+            v = static_cast<E>(codec::WholeNumber<std::underlying_type_t<E>>(j));
         } else {
             codec::Fail("a value name or number", j);
         }
@@ -115,8 +146,17 @@ template <>
 struct FieldCodec<Quaternion> {
     static void Read(const Json& j, Quaternion& v, LoadContext&) {
         auto n = codec::Numbers(j, 3, 4);
-        if (n.size() == 3) v = math::Euler(Vector3(n[0], n[1], n[2]));
-        else v = glm::normalize(Quaternion(n[3], n[0], n[1], n[2]));
+        if (n.size() == 3) {
+            v = math::Euler(Vector3(n[0], n[1], n[2]));
+            return;
+        }
+        // glm turns a length it cannot divide by into the identity or a zero
+        // quaternion without a word; such a rotation is an error in the data.
+        const Quaternion q(n[3], n[0], n[1], n[2]);
+        const float length = glm::length(q);
+        if (!std::isfinite(length) || length < std::numeric_limits<float>::min())
+            codec::Fail("a quaternion [x, y, z, w] whose length is above 0 and can be computed", j);
+        v = glm::normalize(q);
     }
     static Json Write(const Quaternion& v, SaveContext&) { return codec::Numbers({v.x, v.y, v.z, v.w}); }
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/render/RenderModel.h"
 #include "engine/scene/Reflect.h"
 
 namespace eng {
@@ -14,6 +15,10 @@ void Light::Reflect(TypeBuilder<Light>& t) {
         .Field("range", &Light::range);
 }
 ENG_REGISTER_TYPE(Light);
+
+Light::Light() { RenderModel::Join(this); }
+
+Light::~Light() { RenderModel::Leave(this); }
 
 Vector3 Light::direction() const { return transform() ? transform()->forward() : math::Forward(); }
 

@@ -14,6 +14,10 @@ enum class LightType { Directional, Point };
 
 class Light : public Behaviour {
 public:
+    // Every light joins the render model's list while it lives.
+    Light();
+    ~Light() override;
+
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1.0f;
@@ -23,6 +27,10 @@ public:
     Vector3 direction() const;
 
     static void Reflect(TypeBuilder<Light>& t);
+
+private:
+    friend class RenderModel;
+    int _modelSlot = -1; // index in the render model's list
 };
 
 } // namespace eng

@@ -177,7 +177,7 @@ std::vector<int> ReadIndices(const Json& j) {
     std::vector<int> out;
     for (auto& x : j) {
         if (!x.is_number_integer()) codec::Fail("a vertex index", x);
-        out.push_back(x.get<int>());
+        out.push_back(codec::WholeNumber<int>(x)); // 2^32 + 1 is no vertex 1
     }
     return out;
 }

@@ -9,7 +9,11 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
 ENG_REGISTER_TYPE(MeshRenderer);
 
 const Mesh* MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
+    MeshFilter* filter = _filter.get();
+    if (!filter) {
+        filter = GetComponent<MeshFilter>();
+        _filter = filter;
+    }
     return filter ? filter->sharedMesh().get() : nullptr;
 }
 

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "engine/render/RenderModel.h"
 #include "engine/scene/Reflect.h"
 
 namespace eng {
 
-Renderer::~Renderer() = default;
+Renderer::Renderer() { RenderModel::Join(this); }
+
+Renderer::~Renderer() { RenderModel::Leave(this); }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
     t.Base<Component>()
@@ -69,13 +72,14 @@ Bounds Renderer::bounds() const {
 }
 
 Bounds TransformBounds(const Matrix4x4& m, const Bounds& local) {
-    const Vector3 centre = math::MultiplyPoint3x4(m, local.center);
-    Vector3 extents(0.0f);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) extents[row] += std::abs(m[col][row]) * local.extents[col];
+    // Spelled out (each frame asks this of every renderer): the centre sums
+    // as MultiplyPoint3x4 does, so the results are the same to the bit.
+    const Vector3 c = local.center, e = local.extents;
     Bounds out;
-    out.center = centre;
-    out.extents = extents;
+    for (int row = 0; row < 3; ++row) {
+        out.center[row] = (m[0][row] * c.x + m[1][row] * c.y) + (m[2][row] * c.z + m[3][row]);
+        out.extents[row] = std::abs(m[0][row]) * e.x + std::abs(m[1][row]) * e.y + std::abs(m[2][row]) * e.z;
+    }
     return out;
 }
 

@@ -49,14 +49,22 @@ public:
     virtual Bounds bounds() const;
     // The same in the object's own space.
     virtual Bounds localBounds() const = 0;
+    // A box in world space that surely holds everything drawn: cameras leave
+    // out renderers whose box is outside their view. bounds() unless that
+    // is an estimate.
+    virtual Bounds cullingBounds() const { return bounds(); }
 
     static void Reflect(TypeBuilder<Renderer>& t);
 
 protected:
-    Renderer() = default;
+    // Every renderer joins the render model's list while it lives.
+    Renderer();
 
 private:
+    friend class RenderModel;
     std::shared_ptr<Material> OwnCopy(std::size_t slot);
+
+    int _modelSlot = -1; // index in the render model's list
 
     bool _enabled = true;
     int _sortingOrder = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/TextMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Reflect.h"
 
@@ -57,6 +58,23 @@ Bounds TextMesh::localBounds() const {
                        em * (1.0f + lineSpacing * static_cast<float>(lines.size() - 1)));
     const Vector2 topLeft = BlockOrigin(size);
     return Bounds(Vector3(topLeft.x + size.x * 0.5f, topLeft.y - size.y * 0.5f, 0.0f), Vector3(size.x, size.y, 0.0f));
+}
+
+Bounds TextMesh::cullingBounds() const {
+    auto lines = Lines();
+    std::size_t longest = 0;
+    for (auto& l : lines) longest = std::max(longest, l.size());
+    const float em = std::abs(emSize());
+    const float width = 1.5f * em * static_cast<float>(longest);
+    const float stacked = em * std::abs(lineSpacing) * static_cast<float>(lines.size() - 1);
+    // The block's top as the layout places it (it takes its height from
+    // localBounds); lines run down from there, or up for a negative spacing.
+    const float height = emSize() * (1.0f + lineSpacing * static_cast<float>(lines.size() - 1));
+    const Vector2 topLeft = BlockOrigin(Vector2(width, height));
+    const Bounds local(Vector3(topLeft.x + width * 0.5f, topLeft.y, 0.0f),
+                       Vector3(width + 2.0f * em, 2.0f * (stacked + 2.0f * em), 2.0f * em));
+    if (!transform()) return local;
+    return TransformBounds(transform()->localToWorldMatrix(), local);
 }
 
 } // namespace eng

@@ -36,6 +36,10 @@ public:
     Vector2 BlockOrigin(Vector2 blockSize) const;
     // An estimate until the back end measures glyphs: 0.6 em a character.
     Bounds localBounds() const override;
+    // Room for the widest glyphs (an em and a half a byte of text), every
+    // line whichever way they stack, and a margin of an em or two, so no
+    // measured layout reaches outside it.
+    Bounds cullingBounds() const override;
 
     static void Reflect(TypeBuilder<TextMesh>& t);
 };

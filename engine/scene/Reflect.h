@@ -42,12 +42,21 @@ struct FieldCodec<Ref<T>> {
         }
         if (!j.is_object() || (!j.contains("ref") && !j.contains("instance")))
             codec::Fail("a reference {\"ref\": id} or null", j);
+        // Checked now, while the error can still name the field.
+        std::string component;
+        if (j.contains("component")) {
+            if (!j["component"].is_string()) codec::Fail("a component type name", j["component"]);
+            component = j["component"].template get<std::string>();
+        }
+        int index = 0;
+        if (j.contains("index")) {
+            index = codec::WholeNumber<int>(j["index"]);
+            if (index < 0) codec::Fail("a component index of at least 0", j["index"]);
+        }
         Ref<T>* slot = &v;
         Json copy = j;
-        ctx.Defer([slot, copy, &ctx] {
+        ctx.Defer([slot, copy, component, index, &ctx] {
             Object* o = refs::Lookup(copy, ctx);
-            std::string component = copy.value("component", "");
-            int index = copy.value("index", 0);
             T* target = o ? Resolve(o, component, index) : nullptr;
             if (!target) refs::Unresolved(copy, typeid(T).name());
             *slot = target;

@@ -27,6 +27,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
 
 void Scene::AddRoot(GameObject* go, int index) {
     RemoveRoot(go);
+    HierarchyChanged();
     if (index < 0 || index >= static_cast<int>(_roots.size())) _roots.push_back(go);
     else _roots.insert(_roots.begin() + index, go);
 }
@@ -34,7 +35,9 @@ void Scene::AddRoot(GameObject* go, int index) {
 void Scene::RemoveRoot(GameObject* go) {
     // A root is listed once; the newest (just created or last in file order) sit at the end.
     auto it = std::find(_roots.rbegin(), _roots.rend(), go);
-    if (it != _roots.rend()) _roots.erase(std::next(it).base());
+    if (it == _roots.rend()) return;
+    _roots.erase(std::next(it).base());
+    HierarchyChanged();
 }
 
 } // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +22,18 @@ public:
     std::size_t objectCount() const { return _objects.size(); }
     bool isLoaded() const { return true; }
 
+    // Goes up whenever scene order may have changed anywhere (roots or
+    // children added, removed or reordered, a scene replaced), so lists kept
+    // in scene order know when to sort again.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+
 private:
     friend class World;
     friend class GameObject;
     friend class Transform;
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    static inline std::uint64_t s_hierarchyVersion = 1;
+
     void Adopt(std::unique_ptr<GameObject> go);
     std::unique_ptr<GameObject> Release(GameObject* go);
     void AddRoot(GameObject* go, int index = -1);

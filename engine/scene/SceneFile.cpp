@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -18,10 +19,10 @@ namespace refs {
 Object* Lookup(const Json& j, LoadContext& ctx) {
     if (j.contains("instance")) {
         if (!j["instance"].is_number_integer()) codec::Fail("an instance id", j["instance"]);
-        return Object::FindByInstanceId(j["instance"].get<int>());
+        return Object::FindByInstanceId(codec::WholeNumber<int>(j["instance"]));
     }
     if (!j["ref"].is_number_integer()) codec::Fail("an object id", j["ref"]);
-    Object* o = ctx.ObjectById(j["ref"].get<long long>());
+    Object* o = ctx.ObjectById(codec::WholeNumber<long long>(j["ref"]));
     if (!o) throw LoadError("reference to unknown id " + j["ref"].dump());
     return o;
 }
@@ -80,23 +81,23 @@ const std::set<std::string, std::less<>> kObjectKeys = {"id",       "name",  "la
                                                         "position", "rotation", "scale", "components", "children",
                                                         "template"};
 
+// Reads one transform value, naming it in the error.
+template <class V>
+V TransformValue(const Json& j, const char* key, LoadContext& ctx) {
+    V v{};
+    try {
+        FieldCodec<V>::Read(j[key], v, ctx);
+    } catch (const LoadError& e) {
+        throw LoadError(std::string("\"") + key + "\": " + e.what());
+    }
+    return v;
+}
+
 void ApplyTransformValues(const Json& j, GameObject* go, LoadContext& ctx) {
     Transform* t = go->transform();
-    if (j.contains("position")) {
-        Vector3 p;
-        FieldCodec<Vector3>::Read(j["position"], p, ctx);
-        t->SetLocalPosition(p);
-    }
-    if (j.contains("rotation")) {
-        Quaternion q;
-        FieldCodec<Quaternion>::Read(j["rotation"], q, ctx);
-        t->SetLocalRotation(q);
-    }
-    if (j.contains("scale")) {
-        Vector3 s;
-        FieldCodec<Vector3>::Read(j["scale"], s, ctx);
-        t->SetLocalScale(s);
-    }
+    if (j.contains("position")) t->SetLocalPosition(TransformValue<Vector3>(j, "position", ctx));
+    if (j.contains("rotation")) t->SetLocalRotation(TransformValue<Quaternion>(j, "rotation", ctx));
+    if (j.contains("scale")) t->SetLocalScale(TransformValue<Vector3>(j, "scale", ctx));
 }
 
 void ReadComponent(const Json& cj, GameObject* go, FileContext& ctx) {
@@ -166,7 +167,12 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, FileCont
         }
         if (j.contains("id")) {
             if (!j["id"].is_number_integer()) throw LoadError("\"id\" must be a whole number");
-            long long id = j["id"].get<long long>();
+            long long id = 0;
+            try {
+                id = codec::WholeNumber<long long>(j["id"]);
+            } catch (const LoadError& e) {
+                throw LoadError(std::string("\"id\": ") + e.what());
+            }
             if (ctx.ids.count(id)) throw LoadError("id " + std::to_string(id) + " is used twice");
             ctx.ids[id] = go;
         }
@@ -177,8 +183,10 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, FileCont
                 int layer = Project::NameToLayer(l.get<std::string>());
                 if (layer < 0) throw LoadError("unknown layer \"" + l.get<std::string>() + "\"");
                 go->SetLayer(layer);
-            } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-                go->SetLayer(l.get<int>());
+            } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
+                // Read at full width (values from 2^63 up come out negative), so that
+                // 2^32 + 3 is not taken for layer 3.
+                go->SetLayer(static_cast<int>(l.get<std::int64_t>()));
             } else {
                 throw LoadError("\"layer\" must be a layer name or a number from 0 to 31");
             }

@@ -161,6 +161,7 @@ void Transform::SetSiblingIndex(int index) {
         v.erase(std::find(v.begin(), v.end(), this));
         index = std::clamp(index, 0, static_cast<int>(v.size()));
         v.insert(v.begin() + index, this);
+        Scene::HierarchyChanged();
     } else if (gameObject()->scene()) {
         Scene* s = gameObject()->scene();
         s->RemoveRoot(gameObject());
@@ -182,6 +183,7 @@ void Transform::DetachFromParent() {
         auto& v = _parent->_children;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
         _parent = nullptr;
+        Scene::HierarchyChanged();
     } else if (gameObject() && gameObject()->scene()) {
         gameObject()->scene()->RemoveRoot(gameObject());
     }
@@ -201,6 +203,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         _parent = parent;
         parent->_children.push_back(this);
+        Scene::HierarchyChanged();
         Scene* target = parent->gameObject()->scene();
         if (go->scene() != target) World::Get().MoveToScene(go, target);
     } else if (go->scene()) {

@@ -53,6 +53,7 @@ void World::Reset() {
     w._active = std::make_unique<Scene>("Untitled");
     w._persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     ++w._sceneLoadCount;
+    Scene::HierarchyChanged();
     Destroying().clear();
 }
 
@@ -71,6 +72,7 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     raw->Object::SetName(std::move(name));
     scene->Adopt(std::move(go));
     scene->_roots.push_back(raw); // new, so not listed yet (AddRoot would search for it)
+    Scene::HierarchyChanged();
     auto t = std::make_unique<Transform>();
     raw->_transform = t.get();
     t->_gameObject = raw;
@@ -211,9 +213,13 @@ void World::AwakeAndEnable(const std::vector<GameObject*>& objects) {
 }
 
 void World::Disable(Behaviour* b) {
+    // The per-phase flags are what the passes read: clear them with the
+    // behaviour's own, whether or not it had been enabled.
+    b->_runnable = false;
+    for (int i = 0; i < 3; ++i)
+        if (int slot = b->_phaseSlots[i]; slot >= 0) _phaseRunnable[i][slot] = 0;
     if (!b->_enabledCalled) return;
     b->_enabledCalled = false;
-    b->_runnable = false;
     InvokeGuarded(b, "OnDisable", &Behaviour::OnDisable);
 }
 
@@ -548,6 +554,7 @@ bool World::ChangeSceneNow(std::string name, const std::function<bool(Scene&)>& 
     while (!_active->roots().empty()) DestroyGameObjectNow(_active->roots().back());
     _active = std::move(staging);
     ++_sceneLoadCount; // before the new scene wakes, so its awakes look it up afresh
+    Scene::HierarchyChanged();
     _batchObjects = std::move(keep);
     EndBatch();
     return true;

@@ -31,6 +31,7 @@
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -55,6 +56,7 @@ struct State {
     RenderBackend::Stats stats;
     std::shared_ptr<Material> meshDefault, lineDefault, textDefault, spriteDefault;
     std::string description;
+    int finishHook = 0; // the end-of-frame hook of a headless run
 };
 
 State& S() {
@@ -401,6 +403,15 @@ bool RenderBackend::StartHeadless(std::string* error) {
         return false;
     }
     // The screen's frame buffer is made when first drawn or checked, at the screen's size then.
+    // Nothing presents a headless frame, so nothing makes the driver wait:
+    // Mesa's software renderer would queue frame after frame (hundreds, and
+    // their memory) and draw them at exit. Each frame ends finished.
+    s.finishHook = World::Get().AddHook(FramePhase::EndOfFrame, [] {
+        State& st = S();
+        if (!st.running || !st.headless) return;
+        glFinish();
+        ++st.stats.finishedFrames;
+    });
     return true;
 }
 
@@ -413,6 +424,8 @@ bool RenderBackend::StartOnCurrentContext(std::string* error) {
 
 void RenderBackend::Shutdown() {
     State& s = S();
+    if (s.finishHook) World::Get().RemoveHook(s.finishHook);
+    s.finishHook = 0;
     if (!s.running) return;
     if (s.context) s.context->MakeCurrent();
     s.program.Release();

@@ -55,7 +55,9 @@ class Texture2D;
 class RenderBackend {
 public:
     // An EGL surfaceless context of its own. False (reason in *error) when no
-    // such context can be made; nothing changes then.
+    // such context can be made; nothing changes then. Every frame of the
+    // world ends with a wait for the GPU (Finish), as nothing presents these
+    // frames and the driver would otherwise queue them up.
     static bool StartHeadless(std::string* error = nullptr);
     // On the GL context current now (a window's): draws into its default
     // frame buffer, the size of the screen.
@@ -102,6 +104,7 @@ public:
         int drawCalls = 0;       // in the current frame
         int meshUploads = 0;     // since the start
         int textureUploads = 0;  // since the start
+        int finishedFrames = 0;  // headless frames waited for at their end, since the start
     };
     static Stats stats();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
@@ -78,6 +79,24 @@ TEST(Particles, RateOverTimeAndTheCap) {
     ps->main.maxParticles = 6;
     Frames(8, 0.25f);
     EXPECT_EQ(ps->particleCount(), 6);
+}
+
+TEST(Particles, ARateBeyondAnyCountFillsToTheCapAndGoesOn) {
+    ParticleSystem* ps = MakeSystem();
+    ps->main.startLifetime = 100;
+    ps->main.maxParticles = 50;
+    ps->emission.rateOverTime = 1e30f; // more particles a frame than an int can count
+    ps->Play();
+    Frames(1, 0.25f);
+    EXPECT_EQ(ps->particleCount(), 50);
+    ps->Emit(std::numeric_limits<int>::max()); // returns at once once the cap is reached
+    ps->main.maxParticles = 60;
+    Frames(1, 0.25f);
+    EXPECT_EQ(ps->particleCount(), 60);
+    ps->emission.rateOverTime = std::numeric_limits<float>::infinity();
+    Frames(1, 0.25f);
+    EXPECT_EQ(ps->particleCount(), 60);
+    EXPECT_TRUE(ps->isEmitting());
 }
 
 TEST(Particles, StopLetsParticlesRunOutAndClearRemovesThem) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <tuple>
@@ -140,11 +141,67 @@ TEST(AudioEvents, MalformedBankIsRefusedAndKeepsTheOldDurations) {
     ASSERT_TRUE(AudioEvents::LoadBank(Json::parse(R"({"events": {"Door": 0.5}})")));
     LogCapture log;
     for (const char* bad : {R"([1, 2])", R"({"durations": {}})", R"({"events": {"Door": "long"}})",
-                            R"({"events": {"Door": 1, "Gate": -2}})"}) {
+                            R"({"events": {"Door": 1, "Gate": -2}})", R"({"events": {"Door": 1e300}})"}) {
         EXPECT_FALSE(AudioEvents::LoadBank(Json::parse(bad))) << bad;
         EXPECT_FLOAT_EQ(AudioEvents::EventDuration("Door"), 0.5f) << bad;
     }
-    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 5u);
+}
+
+// ---- events without a duration ----------------------------------------------
+
+// Long frames, so that minutes pass in a few of them (one fixed step each).
+void LongFrames(int n, float seconds) {
+    Time::SetMaximumDeltaTime(seconds);
+    Time::SetFixedDeltaTime(seconds);
+    World::Get().RunFrames(n, seconds);
+}
+
+TEST(AudioEvents, AnEventWithoutADurationEndsAtTheLimitWhenNobodyStopsIt) {
+    const float limit = static_cast<float>(AudioEvents::kUntimedLimitSeconds);
+    GameObject* a = GameObject::Create("a");
+    AudioEvents::Post("Tap");
+    AudioEvents::Post("Tap", AudioAction::Play, a);
+    LongFrames(1, limit - 1.0f);
+    EXPECT_TRUE(AudioEvents::IsActive("Tap"));
+    EXPECT_TRUE(AudioEvents::IsActive("Tap", a));
+    AudioEvents::Post("Tap", AudioAction::Play, a); // a second tap starts its own limit
+    LongFrames(1, 1.0f);
+    EXPECT_FALSE(AudioEvents::IsActive("Tap")) << "over the limit";
+    EXPECT_TRUE(AudioEvents::IsActive("Tap", a)) << "the second tap";
+    RunFrames(1);
+    EXPECT_EQ(AudioEvents::instanceCount(), 1u) << "the ended instance is gone, not only inactive";
+}
+
+TEST(AudioEvents, ATapEveryFrameKeepsTheSetWithinTheLimit) {
+    // One untimed post a second for twice the limit.
+    const int perLimit = static_cast<int>(AudioEvents::kUntimedLimitSeconds);
+    std::size_t most = 0;
+    for (int i = 0; i < 2 * perLimit; ++i) {
+        AudioEvents::Post("User/Tap");
+        LongFrames(1, 1.0f);
+        most = std::max(most, AudioEvents::instanceCount());
+    }
+    EXPECT_LE(most, static_cast<std::size_t>(perLimit + 1));
+    EXPECT_TRUE(AudioEvents::IsActive("User/Tap"));
+}
+
+TEST(AudioEvents, StoppedAndOrphanedEventsLeaveTheSet) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    for (int i = 0; i < 3; ++i) {
+        AudioEvents::Post("Loop", AudioAction::Play, a);
+        AudioEvents::Post("Loop", AudioAction::Play, b);
+        AudioEvents::Post("Loop");
+    }
+    EXPECT_EQ(AudioEvents::instanceCount(), 9u);
+    AudioEvents::Post("Loop", AudioAction::Stop);
+    EXPECT_EQ(AudioEvents::instanceCount(), 6u);
+    Destroy(a);
+    RunFrames(2);
+    EXPECT_EQ(AudioEvents::instanceCount(), 3u);
+    AudioEvents::Post("", AudioAction::StopAll, b);
+    EXPECT_EQ(AudioEvents::instanceCount(), 0u);
 }
 
 // ---- parameters --------------------------------------------------------------
@@ -225,7 +282,7 @@ TEST(AudioEvents, RecorderKeepsEveryCallInOrderWithObjectAndFrame) {
     AudioEvents::SetParameter("Speed", 2.0f, a);
 
     using K = AudioCall::Kind;
-    const std::vector<AudioCall> expected{
+    const std::deque<AudioCall> expected{
         {K::Post, "Step", AudioAction::Play, 0.0f, id, 0},
         {K::SetParameter, "Speed", AudioAction::Play, 0.5f, 0, 1},
         {K::Post, "Step", AudioAction::Stop, 0.0f, id, 1},
@@ -237,6 +294,17 @@ TEST(AudioEvents, RecorderKeepsEveryCallInOrderWithObjectAndFrame) {
     EXPECT_TRUE(AudioEvents::Recorded().empty());
     AudioEvents::Post("Next");
     EXPECT_EQ(AudioEvents::Recorded().size(), 1u);
+}
+
+TEST(AudioEvents, RecorderKeepsTheLatestCallsWithinItsWindow) {
+    const std::size_t window = RecordingAudioBackend::kKeptCalls;
+    for (std::size_t i = 0; i < window + 5; ++i) AudioEvents::SetParameter("Step", static_cast<float>(i));
+    const auto& calls = AudioEvents::Recorded();
+    ASSERT_EQ(calls.size(), window);
+    EXPECT_EQ(calls.front().value, 5.0f) << "the oldest five went";
+    EXPECT_EQ(calls.back().value, static_cast<float>(window + 4));
+    AudioEvents::ClearRecord();
+    EXPECT_TRUE(AudioEvents::Recorded().empty());
 }
 
 struct CountingBackend : AudioBackend {

@@ -163,3 +163,12 @@ TEST(MeshFiles, MeshResourceGetsNormalsWhenTheFileHasNone) {
     auto again = Mesh::FromJson(ramp->ToJson(), "Ramp");
     EXPECT_EQ(again->ToJson(), ramp->ToJson());
 }
+
+TEST(MeshFiles, AnIndexBeyondAnIntIsRefusedNotWrapped) {
+    const Json ok = Json::parse(R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2]})");
+    ASSERT_NE(Mesh::FromJson(ok, "Tri"), nullptr);
+    // 2^32 + 1 would read as vertex 1 if cut down to an int.
+    Json wrapped = ok;
+    wrapped["triangles"] = Json::parse("[0, 4294967297, 2]");
+    EXPECT_THROW(Mesh::FromJson(wrapped, "Tri"), LoadError);
+}

@@ -24,7 +24,7 @@ protected:
 };
 
 const char* kLevel = R"({"objects": [
-  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [10, 12, -10], "rotation": [30, 45, 0],
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [-10, 12, -10], "rotation": [30, 45, 0],
    "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": "SolidColor",
                    "backgroundColor": "#203040", "depth": -1, "cullingMask": 3, "rect": [0, 0, 1, 1], "aspect": 0}]},
   {"id": 2, "name": "Floor", "scale": [4, 1, 4],

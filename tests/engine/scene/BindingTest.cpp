@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -347,5 +350,61 @@ TEST(Binding, RecordsRoundTripAndNameTheFieldThatFailed) {
         EXPECT_NE(what.find("spans"), std::string::npos) << what;
         EXPECT_NE(what.find("item 1"), std::string::npos) << what;
         EXPECT_NE(what.find("from"), std::string::npos) << what;
+    }
+}
+
+// Each whole-number type takes exactly its own range, from integers and from
+// numbers without a fraction; the value is left alone when a read fails.
+template <class I>
+void ExpectWholeNumberRange(const char* type) {
+    SCOPED_TRACE(type);
+    using L = std::numeric_limits<I>;
+    NoRefsContext ctx;
+    for (const Json& ok : {Json(L::min()), Json(L::max()), Json(0), Json(7.0)}) {
+        I v{};
+        FieldCodec<I>::Read(ok, v, ctx);
+        EXPECT_EQ(Json(v), ok.is_number_float() ? Json(static_cast<I>(ok.get<double>())) : ok) << ok.dump();
+    }
+    std::vector<Json> bad{Json(1e300), Json(-1e300), Json(2.5), Json("3")};
+    // One past each end, as an integer where JSON has one, else as the nearest double beyond.
+    if constexpr (L::digits < 63) bad.push_back(Json(static_cast<std::int64_t>(L::max()) + 1));
+    else if constexpr (L::digits == 63) bad.push_back(Json(static_cast<std::uint64_t>(L::max()) + 1));
+    else bad.push_back(Json(std::ldexp(1.0, 64)));
+    if constexpr (!L::is_signed) bad.push_back(Json(-1));
+    else if constexpr (L::digits < 63) bad.push_back(Json(static_cast<std::int64_t>(L::min()) - 1));
+    else bad.push_back(Json(std::nextafter(-std::ldexp(1.0, 63), -1e300)));
+    for (const Json& j : bad) {
+        I v = 5;
+        EXPECT_THROW(FieldCodec<I>::Read(j, v, ctx), LoadError) << j.dump();
+        EXPECT_EQ(v, 5) << j.dump();
+    }
+}
+
+TEST(Binding, WholeNumbersOutsideTheirTypeAreRefused) {
+    ExpectWholeNumberRange<signed char>("signed char");
+    ExpectWholeNumberRange<std::uint8_t>("uint8");
+    ExpectWholeNumberRange<std::int16_t>("int16");
+    ExpectWholeNumberRange<int>("int");
+    ExpectWholeNumberRange<unsigned>("unsigned");
+    ExpectWholeNumberRange<long long>("long long");
+    ExpectWholeNumberRange<std::uint64_t>("uint64");
+}
+
+TEST(Binding, RecordNumbersOutOfRangeNameTheirField) {
+    struct Case {
+        const char* text;
+        const char* named;
+    };
+    for (const Case& c : {Case{R"({"marks": [1, 1e300]})", "item 1"}, Case{R"({"marks": [4294967296]})", "marks"},
+                          Case{R"({"mood": 1e300})", "mood"}, Case{R"({"mood": 2147483648})", "mood"},
+                          Case{R"({"main": {"from": 1e39}})", "from"}}) {
+        SCOPED_TRACE(c.text);
+        Track t;
+        try {
+            FromJson(Json::parse(c.text), t);
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
     }
 }

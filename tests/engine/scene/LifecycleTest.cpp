@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,136 @@ TEST_F(Lifecycle, TransformWorldQueriesFollowParents) {
     // Re-parenting keeps the world position by default.
     child->transform()->SetParent(nullptr);
     EXPECT_NEAR(child->transform()->position().x, 11, 1e-5);
+}
+
+// ---- per-frame calls follow activity and enabled ------------------------------
+
+namespace {
+
+// Counts its per-frame calls and its enable and disable calls.
+struct FrameCounter : Behaviour {
+    int fixed = 0, updates = 0, lates = 0, enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+
+// A quarter-second frame and fixed step (exact in binary): one fixed update a frame.
+constexpr float kStep = 0.25f;
+void Frames(int n) { World::Get().RunFrames(n, kStep); }
+
+void ExpectFrameCalls(const FrameCounter* c, int n, const char* when) {
+    EXPECT_EQ(c->fixed, n) << "FixedUpdate " << when;
+    EXPECT_EQ(c->updates, n) << "Update " << when;
+    EXPECT_EQ(c->lates, n) << "LateUpdate " << when;
+}
+
+// A parent with a child; the counter sits on one of them and one switch turns
+// it off and on again.
+struct SwitchCase {
+    const char* label;
+    bool onChild;                                        // counter on the child, else on the parent
+    std::function<void(GameObject* parent, GameObject* child, Behaviour* b, bool on)> flip;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.label; }
+
+class PerFrameCalls : public ::testing::TestWithParam<SwitchCase> {
+protected:
+    void SetUp() override { Time::SetFixedDeltaTime(kStep); }
+};
+
+} // namespace
+
+TEST_P(PerFrameCalls, StopWhileOffAndResumeWhenOnAgain) {
+    const SwitchCase& c = GetParam();
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform());
+    auto* counter = (c.onChild ? child : parent)->AddComponent<FrameCounter>();
+    // A neighbour on another object keeps running whatever happens to the counter.
+    auto* other = GameObject::Create("Other")->AddComponent<FrameCounter>();
+
+    Frames(2);
+    ExpectFrameCalls(counter, 2, "while on");
+    EXPECT_EQ(counter->enables, 1);
+
+    c.flip(parent, child, counter, false);
+    EXPECT_EQ(counter->disables, 1);
+    Frames(5);
+    ExpectFrameCalls(counter, 2, "while off");
+
+    c.flip(parent, child, counter, true);
+    EXPECT_EQ(counter->enables, 2);
+    EXPECT_EQ(counter->disables, 1);
+    Frames(3);
+    ExpectFrameCalls(counter, 5, "once on again");
+    EXPECT_EQ(counter->enables, 2) << "no second start-up";
+    ExpectFrameCalls(other, Time::frameCount(), "on the untouched object (every frame)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PerFrameCalls,
+    ::testing::Values(
+        SwitchCase{"ObjectDeactivated", false, [](GameObject* p, GameObject*, Behaviour*, bool on) { p->SetActive(on); }},
+        SwitchCase{"ChildDeactivated", true, [](GameObject*, GameObject* ch, Behaviour*, bool on) { ch->SetActive(on); }},
+        SwitchCase{"ParentDeactivated", true, [](GameObject* p, GameObject*, Behaviour*, bool on) { p->SetActive(on); }},
+        SwitchCase{"BehaviourDisabled", true, [](GameObject*, GameObject*, Behaviour* b, bool on) { b->SetEnabled(on); }},
+        // Off: deactivated, then disabled while inactive. On: reactivated (still
+        // disabled, so nothing yet), then enabled.
+        SwitchCase{"DisabledWhileInactive", true,
+                   [](GameObject* p, GameObject*, Behaviour* b, bool on) {
+                       if (!on) {
+                           p->SetActive(false);
+                           b->SetEnabled(false);
+                           return;
+                       }
+                       p->SetActive(true);
+                       EXPECT_EQ(static_cast<FrameCounter*>(b)->enables, 1) << "a disabled behaviour does not enable";
+                       Frames(2);
+                       ExpectFrameCalls(static_cast<FrameCounter*>(b), 2, "while active but disabled");
+                       b->SetEnabled(true);
+                   }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Lifecycle, ChildStaysStoppedWhenOnlyItsParentIsReactivated) {
+    Time::SetFixedDeltaTime(kStep);
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform());
+    auto* top = parent->AddComponent<FrameCounter>();
+    auto* below = child->AddComponent<FrameCounter>();
+    Frames(1);
+    child->SetActive(false);
+    parent->SetActive(false);
+    Frames(2);
+    parent->SetActive(true);
+    Frames(2);
+    ExpectFrameCalls(top, 3, "on the reactivated parent");
+    ExpectFrameCalls(below, 1, "on the child that is still inactive itself");
+    child->SetActive(true);
+    Frames(1);
+    ExpectFrameCalls(below, 2, "on the child once active");
+}
+
+TEST_F(Lifecycle, ObjectDeactivatedDuringAPassGetsNoLaterCallThatFrame) {
+    Time::SetFixedDeltaTime(kStep);
+    struct Switcher : Behaviour {
+        Ref<GameObject> target;
+        void Update() override { target->SetActive(false); }
+    };
+    auto* switcher = GameObject::Create("Switcher")->AddComponent<Switcher>();
+    GameObject* target = GameObject::Create("Target");
+    auto* counter = target->AddComponent<FrameCounter>();
+    switcher->target = target;
+    Frames(1); // starts both; the switcher turns the target off in its update
+    switcher->SetEnabled(false);
+    EXPECT_EQ(counter->updates, 0) << "deactivated earlier in the same update pass";
+    EXPECT_EQ(counter->lates, 0);
+    target->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(counter->updates, 1);
+    EXPECT_EQ(counter->lates, 1);
 }

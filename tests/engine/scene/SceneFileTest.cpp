@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,4 +287,97 @@ TEST(SceneFileErrors, FailedLoadKeepsTheSceneThatWasLoaded) {
     EXPECT_EQ(World::Get().activeScene().objectCount(), objects);
     EXPECT_TRUE(Calls().empty());
     EXPECT_NE(GameObject::Find("Linker"), nullptr);
+}
+
+// ---- numbers out of range ---------------------------------------------------
+
+namespace {
+
+// Builds one object "Broken" (id 1) beside a recorder to refer to (id 2), from
+// the text of the broken object's extra keys and of its gauge's fields.
+bool BuildGauge(const std::string& objectKeys, const std::string& gaugeFields) {
+    const std::string text = R"({"objects": [
+        {"id": 2, "name": "Other", "components": [{"type": "TestRecorder", "label": "other"}]},
+        {"id": 1, "name": "Broken")" + (objectKeys.empty() ? "" : ", " + objectKeys) +
+                             R"(, "components": [{"type": "TestGauge")" +
+                             (gaugeFields.empty() ? "" : ", " + gaugeFields) + "}]}]}";
+    const Json j = Json::parse(text);
+    return World::Get().ChangeSceneNow("Numbers", [&](Scene& s) { return SceneFile::Build(j, s, "Numbers.scene.json"); });
+}
+
+struct OutOfRange {
+    const char* label;
+    const char* objectKeys;
+    const char* gaugeFields;
+    const char* named; // what the error must name besides the file and the object
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) { *os << c.label; }
+
+class SceneFileNumbers : public ::testing::TestWithParam<OutOfRange> {};
+
+} // namespace
+
+TEST_P(SceneFileNumbers, OutOfRangeIsALoadErrorNamingFileObjectAndField) {
+    const OutOfRange& c = GetParam();
+    LogCapture log;
+    EXPECT_FALSE(BuildGauge(c.objectKeys, c.gaugeFields));
+    const auto errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& e = errors.front();
+    EXPECT_NE(e.find("Numbers.scene.json"), std::string::npos) << e;
+    EXPECT_NE(e.find("\"Broken\""), std::string::npos) << e;
+    EXPECT_NE(e.find(c.named), std::string::npos) << e;
+    EXPECT_TRUE(FindObjectsOfType<TestGauge>(true).empty()) << "nothing of the failed load stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SceneFileNumbers,
+    ::testing::Values(
+        OutOfRange{"IntHuge", "", R"("count": 1e300)", "\"count\""},
+        OutOfRange{"IntHugeNegative", "", R"("count": -1e300)", "\"count\""},
+        OutOfRange{"IntOneAboveItsRange", "", R"("count": 2147483648)", "\"count\""},
+        OutOfRange{"IntOneBelowItsRange", "", R"("count": -2147483649)", "\"count\""},
+        OutOfRange{"IntWholeButTooBigAsFloat", "", R"("count": 2147483648.0)", "\"count\""},
+        OutOfRange{"UnsignedNegative", "", R"("mask": -1)", "\"mask\""},
+        OutOfRange{"UnsignedHuge", "", R"("mask": 1e300)", "\"mask\""},
+        OutOfRange{"ByteAbove255", "", R"("level": 256)", "\"level\""},
+        OutOfRange{"LongLongFrom2To63", "", R"("big": 9223372036854775808)", "\"big\""},
+        OutOfRange{"LongLongHugeFloat", "", R"("big": 1e300)", "\"big\""},
+        OutOfRange{"FloatBeyondAFloat", "", R"("speed": 1e300)", "\"speed\""},
+        OutOfRange{"EnumNumberHuge", "", R"("colour": 1e300)", "\"colour\""},
+        OutOfRange{"EnumNumberBeyondInt", "", R"("colour": 4294967297)", "\"colour\""},
+        OutOfRange{"ListItem", "", R"("marks": [1, 1e300])", "item 1"},
+        OutOfRange{"NestedRecordField", "", R"("span": {"from": 0, "to": -1e300})", "\"to\""},
+        OutOfRange{"ReferenceIndex", "", R"("link": {"ref": 2, "component": "TestRecorder", "index": 1e300})", "\"link\""},
+        OutOfRange{"ReferenceIndexNegative", "", R"("link": {"ref": 2, "component": "TestRecorder", "index": -1})", "\"link\""},
+        OutOfRange{"LayerBeyondInt", R"("layer": 4294967299)", "", "\"layer\""},
+        OutOfRange{"LayerHuge", R"("layer": 1e300)", "", "\"layer\""},
+        OutOfRange{"PositionBeyondAFloat", R"("position": [0, 1e300, 0])", "", "\"position\""},
+        OutOfRange{"EulerBeyondAFloat", R"("rotation": [0, 0, -1e39])", "", "\"rotation\""},
+        OutOfRange{"QuaternionTooLongToNormalise", R"("rotation": [1e30, 1e30, 1e30, 1e30])", "", "\"rotation\""},
+        OutOfRange{"QuaternionOfLengthZero", R"("rotation": [0, 0, 0, 0])", "", "\"rotation\""},
+        OutOfRange{"ScaleBeyondAFloat", R"("scale": [1e300, 1, 1])", "", "\"scale\""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SceneFileNumbers, EveryNumberInsideItsRangeLoads) {
+    ASSERT_TRUE(BuildGauge(R"("layer": 31, "rotation": [0, 0, 0, 2], "position": [3.4028235e38, -3.4028235e38, 0])",
+                           R"("count": -2147483648, "mask": 4294967295, "level": 255, "big": -9223372036854775808,
+                              "speed": 3.4028235e38, "colour": 2.0, "marks": [2147483647, 3.0],
+                              "link": {"ref": 2, "component": "TestRecorder", "index": 0})"));
+    auto* g = FindObjectOfType<TestGauge>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->count, std::numeric_limits<int>::min());
+    EXPECT_EQ(g->mask, std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(g->level, 255);
+    EXPECT_EQ(g->big, std::numeric_limits<long long>::min());
+    EXPECT_EQ(g->speed, std::numeric_limits<float>::max());
+    EXPECT_EQ(g->colour, TestColour::Blue);
+    EXPECT_EQ(g->marks, (std::vector<int>{2147483647, 3}));
+    EXPECT_EQ(g->link.get(), Root("Other")->GetComponent<TestRecorder>());
+    GameObject* broken = Root("Broken");
+    EXPECT_EQ(broken->layer(), 31);
+    const Quaternion q = broken->transform()->localRotation();
+    EXPECT_EQ(q, Quaternion(1, 0, 0, 0)) << "a quaternion of length 2 is normalised";
+    EXPECT_EQ(broken->transform()->localPosition().x, std::numeric_limits<float>::max());
 }

@@ -28,5 +28,6 @@ ENG_REGISTER_ENUM(TestColour, {{"Red", TestColour::Red}, {"Green", TestColour::G
 ENG_REGISTER_TYPE(TestRecorder);
 ENG_REGISTER_TYPE(TestCrateBody);
 ENG_REGISTER_TYPE(TestLink);
+ENG_REGISTER_TYPE(TestGauge);
 
 } // namespace scenetest

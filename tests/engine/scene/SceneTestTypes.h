@@ -1,6 +1,7 @@
 #pragma once
 // Component types the scene-file fixtures under assets/ name (Test*.scene.json,
 // TestCrate.template.json). Registered in SceneTestTypes.cpp.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,32 @@ struct TestLink : TestRecorder {
             .Field("span", &TestLink::span)
             .Field("spans", &TestLink::spans)
             .Field("stops", &TestLink::stops);
+    }
+};
+
+// Numbers of every kind a field can hold, for loads that must check their range.
+struct TestGauge : eng::Behaviour {
+    int count = 0;
+    unsigned mask = 0;
+    std::uint8_t level = 0;
+    long long big = 0;
+    float speed = 0;
+    TestColour colour = TestColour::Red;
+    std::vector<int> marks;
+    TestSpan span;
+    eng::Ref<TestRecorder> link;
+
+    static void Reflect(eng::TypeBuilder<TestGauge>& t) {
+        t.Base<eng::Behaviour>()
+            .Field("count", &TestGauge::count)
+            .Field("mask", &TestGauge::mask)
+            .Field("level", &TestGauge::level)
+            .Field("big", &TestGauge::big)
+            .Field("speed", &TestGauge::speed)
+            .Field("colour", &TestGauge::colour)
+            .Field("marks", &TestGauge::marks)
+            .Field("span", &TestGauge::span)
+            .Field("link", &TestGauge::link);
     }
 };
 

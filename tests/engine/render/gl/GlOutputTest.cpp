@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+
+#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
@@ -188,6 +191,32 @@ TEST_F(GlOutputTest, StoppedBackEndDrawsNothingAndReadsNothing) {
     EXPECT_EQ(RenderBackend::ReadFrame(), nullptr);
     EXPECT_FALSE(RenderBackend::CaptureScreenshot(TempDir("stopped") / "x.png"));
     EXPECT_GT(log.Count(LogLevel::Error), 0u);
+}
+
+// Mesa's software driver would otherwise queue frame after frame and draw
+// them all later: each headless frame is finished before the next begins.
+TEST_F(GlOutputTest, EveryHeadlessFrameIsFinishedAtItsEnd) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    MakeCube({0, 0, 0}, Color(1, 0, 0));
+    std::vector<GLsync> fences;
+    cam->AddPostRender([&](Camera&) { fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)); });
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame();
+        ASSERT_EQ(fences.size(), static_cast<std::size_t>(frame));
+        GLint status = 0;
+        glGetSynciv(fences.back(), GL_SYNC_STATUS, sizeof(status), nullptr, &status);
+        EXPECT_EQ(status, GL_SIGNALED) << "frame " << frame << " was still queued when it returned";
+        EXPECT_EQ(RenderBackend::stats().finishedFrames, frame);
+    }
+    for (GLsync f : fences) glDeleteSync(f);
+    // A frame with no camera is finished too.
+    cam->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(RenderBackend::stats().finishedFrames, 4);
+    // Stopped, the back end has nothing to wait for.
+    RenderBackend::Shutdown();
+    Frame();
+    EXPECT_EQ(RenderBackend::stats().finishedFrames, 4);
 }
 
 TEST_F(GlOutputTest, HeadlessContextIsCoreProfileThreeThreeOrLater) {

@@ -105,6 +105,30 @@ TEST_F(TextLayoutTest, AnchorPlacesTheBlockAroundTheOrigin) {
     EXPECT_GE(Extent(lr.triangles).min().y, -0.3f); // descenders only
 }
 
+// Cameras leave text out by its culling bounds, which must hold every glyph
+// the back end lays out, however wide the glyphs and wherever the anchor.
+TEST_F(TextLayoutTest, EveryGlyphLiesInsideTheCullingBounds) {
+    text->fontSize = 10;
+    for (const char* words : {"WWWWWWWW", "mMmM@@%%", "\xE2\x80\x94\xE2\x80\x94\xE2\x80\x94", // em dashes
+                              "\xE6\xBC\xA2\xE5\xAD\x97", "gjpqy\nWWW\nQ", "i"}) {
+        for (TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+            for (float spacing : {1.0f, 2.5f, -1.0f}) {
+                SCOPED_TRACE(std::string(words) + " anchor " + std::to_string(static_cast<int>(anchor)) + " spacing " +
+                             std::to_string(spacing));
+                text->text = words;
+                text->anchor = anchor;
+                text->lineSpacing = spacing;
+                const Bounds glyphs = Extent(TextLayout::Build(*text, *atlas).triangles);
+                const Bounds cull = text->cullingBounds(); // the object sits at the origin, unturned
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_GE(glyphs.min()[axis], cull.min()[axis]) << "axis " << axis;
+                    EXPECT_LE(glyphs.max()[axis], cull.max()[axis]) << "axis " << axis;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, LinesStackLineSpacingEmsApartAndAlign) {
     text->text = "WWWW\nii";
     text->fontSize = 10;
