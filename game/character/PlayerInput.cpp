@@ -152,7 +152,9 @@ void PlayerInput::Update() {
     NavManager* nav = navManager.get();
     if (_requestNav && nav && nav->ReconfigurationCount() == 0 && request.route.empty() &&
         request.status == Status::Complete) {
-        if (eng::Time::time() - _startPlanTime < 1.0f) {
+        // New links cannot help a request whose brushes are off the graph;
+        // it was answered (and logged) once.
+        if (eng::Time::time() - _startPlanTime < 1.0f && !request.cannotStart) {
             // Planned once more on the new links. The answered request is
             // still in the service's queue: take it out first, so that the
             // queue holds it once.

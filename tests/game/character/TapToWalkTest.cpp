@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEvents.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/TestInputSource.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -102,6 +103,22 @@ protected:
     // one in which she took the route.
     static int StepEnd(int takenFrame, int step, int stepsPerSecond) {
         return takenFrame + static_cast<int>(std::floor(64.0 * step / stepsPerSecond)) + 1;
+    }
+
+    static std::size_t NoRouteErrors(const eng::LogCapture& log) {
+        std::size_t n = 0;
+        for (const std::string& m : log.Messages(eng::LogLevel::Error))
+            n += m.find("answered with no route") != std::string::npos;
+        return n;
+    }
+    // Stands her on a tile made after the graph was built, so no request
+    // from where she is can start.
+    NavBrushComponent* PutHerOffTheGraph() {
+        GameObject* go = GameObject::Create("Outside");
+        go->transform()->SetPosition({0.0f, 0.0f, -3.0f});
+        auto* outside = go->AddComponent<NavBrushComponent>();
+        her->SetLocomotionNodes(outside, eng::Vector3(1.0f, 0.0f, 0.0f));
+        return outside;
     }
 
     eng::TestInputSource* input = nullptr;
@@ -267,6 +284,51 @@ TEST_F(TapToWalk, ATapThatFindsNoRouteDuringAMoveIsPlannedOnceMoreWithoutGrowing
     EXPECT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Complete);
     EXPECT_EQ(nav->navRequests().size(), 1u);
     EXPECT_EQ(her->lastValidBrush(), Brush("TileA"));
+}
+
+TEST_F(TapToWalk, ATapFromOffTheGraphDuringAMoveIsAnsweredOnceAndNotPlannedAgain) {
+    NavBrushComponent* outside = PutHerOffTheGraph();
+    Frames(2);
+    eng::LogCapture log;
+    nav->NotifyReconfigurationBegan();
+    Tap(ScreenOf("TileB"));
+    ASSERT_EQ(tapInput->navRequest->startBrush.get(), outside);
+    Frames(2);
+    ASSERT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Complete);
+    EXPECT_TRUE(tapInput->navRequest->cannotStart);
+    // The move ends within a second: new links cannot start it either.
+    nav->NotifyReconfigurationEnded();
+    Frames(30);
+    EXPECT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Complete);
+    EXPECT_EQ(NoRouteErrors(log), 1u);
+}
+
+TEST_F(TapToWalk, AScriptedWalkFromOffTheGraphIsAnsweredOnceUntilSheOrTheDestinationChanges) {
+    WalkDestination* walk = GameObject::Find("TileC")->GetComponent<WalkDestination>();
+    PutHerOffTheGraph();
+    Frames(2);
+    eng::LogCapture log;
+    walk->WalkHere();
+    Frames(60);
+    EXPECT_EQ(NoRouteErrors(log), 1u);
+    EXPECT_TRUE(tapInput->navRequest->cannotStart);
+    EXPECT_TRUE(walk->pendingArrival());
+
+    // A new destination is a new request, planned (and, from off the graph, answered) again.
+    walk->destinationBrush = Brush("TileB");
+    Frames(60);
+    EXPECT_EQ(NoRouteErrors(log), 2u);
+    EXPECT_EQ(tapInput->navRequest->endBrush.get(), Brush("TileB"));
+
+    // Back on the graph she is planned from where she stands and walks there.
+    her->SetLocomotionNodes(Brush("TileA"), eng::Vector3(1.0f, 0.0f, 0.0f));
+    Frames(5);
+    WalkUntilIdle();
+    Frame();
+    EXPECT_EQ(NoRouteErrors(log), 2u);
+    EXPECT_EQ(her->lastValidBrush(), Brush("TileB"));
+    EXPECT_FALSE(walk->pendingArrival());
+    EXPECT_EQ(tapInput->controlSource(), PlayerInput::ControlSource::User);
 }
 
 TEST_F(TapToWalk, TapsAreRefusedDuringACooldown) {
