@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/character/CharacterLocomotion.h"
+#include "game/character/NavBrushTouchProxy.h"
 #include "game/character/PlayerInput.h"
 #include "game/character/WalkDestination.h"
 #include "game/nav/NavBrushComponent.h"
@@ -105,6 +106,11 @@ protected:
         return takenFrame + static_cast<int>(std::floor(64.0 * step / stepsPerSecond)) + 1;
     }
 
+    static int MarkerSounds() {
+        int n = 0;
+        for (const eng::AudioCall& call : eng::AudioEvents::Recorded()) n += call.name == "User/NavDestination";
+        return n;
+    }
     static std::size_t NoRouteErrors(const eng::LogCapture& log) {
         std::size_t n = 0;
         for (const std::string& m : log.Messages(eng::LogLevel::Error))
@@ -243,7 +249,7 @@ TEST_F(TapToWalk, ASecondFingerMakesTheFirstTouchTheCamerasAndNobodyWalks) {
     EXPECT_TRUE(nav->navRequests().empty());
 }
 
-TEST_F(TapToWalk, ATapDroppedWhileTheRouteIsPlannedPlaysNoMarker) {
+TEST_F(TapToWalk, ATapDroppedWhileTheRouteIsPlannedKeepsTheMarkerItShowed) {
     eng::AudioEvents::ClearRecord();
     input->TouchDown(0, ScreenOf("TileB"));
     Frame();
@@ -253,19 +259,32 @@ TEST_F(TapToWalk, ATapDroppedWhileTheRouteIsPlannedPlaysNoMarker) {
     input->TouchDown(1, ScreenOf("TileD"));
     Frame();
     ASSERT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Pending);
+    EXPECT_EQ(MarkerSounds(), 1);
     input->TouchUp(1);
     Frame();
     EXPECT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Processing);
-    EXPECT_EQ(GameScene::navIndicator()->brush(), Brush("TileB"));
+    // The walk to D is dropped, but the marker it showed stays, with its sound.
+    EXPECT_EQ(GameScene::navIndicator()->brush(), Brush("TileD"));
     EXPECT_EQ(tapInput->navRequest->endBrush.get(), Brush("TileB"));
-    int markerSounds = 0;
-    for (const eng::AudioCall& call : eng::AudioEvents::Recorded())
-        if (call.name == "User/NavDestination") ++markerSounds;
-    EXPECT_EQ(markerSounds, 1);
+    EXPECT_EQ(MarkerSounds(), 2);
 
     const std::vector<Arrival> arrivals = WalkUntilIdle();
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_EQ(arrivals[0].brush, "TileB");
+}
+
+TEST_F(TapToWalk, AProxyTapDroppedWhileTheRouteIsPlannedAlsoShowsTheMarker) {
+    auto* proxy = GameObject::Create("DProxy")->AddComponent<NavBrushTouchProxy>();
+    proxy->navBrush = Brush("TileD");
+    Tap(ScreenOf("TileB"));
+    ASSERT_TRUE(tapInput->IsPlanInProgress());
+    eng::AudioEvents::ClearRecord();
+    GameTouch tap(7);
+    tap.tapCount = 1;
+    proxy->OnTouchEnded(tap);
+    EXPECT_EQ(GameScene::navIndicator()->brush(), Brush("TileD"));
+    EXPECT_EQ(MarkerSounds(), 1);
+    EXPECT_EQ(tapInput->navRequest->endBrush.get(), Brush("TileB"));
 }
 
 TEST_F(TapToWalk, ATapThatFindsNoRouteDuringAMoveIsPlannedOnceMoreWithoutGrowingTheQueue) {
