@@ -27,10 +27,13 @@ eng::Routine ActionSequence::DoSequence() {
         TriggerAction& step = actions[i];
         step._debugMe = debugMe;
         if (SkippedHere(step.orientationBehaviour)) continue;
-        eng::Routine run = step.RunAction();
+        bool cannotRun = false; // outlives `run`, which writes it in its first step
+        eng::Routine run = step.RunAction(&cannotRun);
         bool more = run.Step();
         // A step may end the owner of this list (a scene event that leaves the level).
         if (!*alive) co_return;
+        // A step that cannot run has said why; the steps after it do not run.
+        if (cannotRun) co_return;
         if (!more || TriggerAction::FastForward()) continue;
         do {
             GAME_RELAY_YIELD(run);

@@ -2,8 +2,10 @@
 // An ordered list of steps run as one routine. Steps that do not wait run in
 // the same frame as the step before them; under TriggerAction::FastForward()
 // every step is stepped exactly once and the whole sequence completes inside
-// the call that starts it. A sequence keeps no state between runs: each
-// DoSequence walks the list afresh, and runs may overlap.
+// the call that starts it. A step that cannot run (a binding that fails, a
+// clip its target lacks) ends the run there; the next run tries it again. A
+// sequence keeps no state between runs: each DoSequence walks the list
+// afresh, and runs may overlap.
 #include <memory>
 #include <vector>
 

@@ -96,33 +96,34 @@ bool TriggerAction::Bind(std::string* why) {
 
 // ---- running --------------------------------------------------------------------------
 
-eng::Routine TriggerAction::RunAction() {
+eng::Routine TriggerAction::RunAction(bool* cannotRun) {
+    if (cannotRun) *cannotRun = false;
     switch (type) {
     case Type::TriggerableAction:
-    case Type::SingletonAction: return RunBoundAction();
-    case Type::Animation: return RunAnimation();
+    case Type::SingletonAction: return RunBoundAction(cannotRun);
+    case Type::Animation: return RunAnimation(cannotRun);
     case Type::Wait: return RunWait();
-    case Type::SendSceneEvent: return RunSendSceneEvent();
+    case Type::SendSceneEvent: return RunSendSceneEvent(cannotRun);
     case Type::PlaySound: return RunPlaySound();
-    case Type::RealTimeAnimation: return RunRealTimeAnimation();
+    case Type::RealTimeAnimation: return RunRealTimeAnimation(cannotRun);
     }
     return eng::EmptyRoutine();
 }
 
-eng::Routine TriggerAction::RunBoundAction() {
+eng::Routine TriggerAction::RunBoundAction(bool* cannotRun) {
     if (!_isInitialised) {
         if (type == Type::SingletonAction) {
             GameScene* root = GameScene::instance();
             eng::GameObject* singleton = root ? root->GetSingleton(singletonName) : nullptr;
             if (!singleton) {
-                ReportSkipped("there is no scene singleton named \"" + singletonName + "\"");
+                ReportCannotRun("there is no scene singleton named \"" + singletonName + "\"", cannotRun);
                 co_return;
             }
             target = singleton;
         }
         std::string why;
         if (!Bind(&why)) {
-            ReportSkipped(why);
+            ReportCannotRun(why, cannotRun);
             co_return;
         }
     }
@@ -130,7 +131,7 @@ eng::Routine TriggerAction::RunBoundAction() {
     eng::Ref<eng::Component> component = _boundComponent;
     if (!component) {
         _isInitialised = false;
-        ReportSkipped("its component no longer exists");
+        ReportCannotRun("its component no longer exists", cannotRun);
         co_return;
     }
     std::optional<eng::Routine> routine = action();
@@ -145,13 +146,14 @@ eng::Routine TriggerAction::RunBoundAction() {
 
 std::string TriggerAction::ClipName() const { return animationClip ? animationClip->name : std::string(); }
 
-eng::Routine TriggerAction::RunAnimation() {
+eng::Routine TriggerAction::RunAnimation(bool* cannotRun) {
     eng::Animation* animation = target ? target->GetComponent<eng::Animation>() : nullptr;
     const std::string clip = ClipName();
     if (!animation || clip.empty() || !animation->GetState(clip)) {
-        ReportSkipped(!animation     ? "its target has no Animation"
-                      : clip.empty() ? "it names no clip"
-                                     : "its target's Animation has no clip of that name");
+        ReportCannotRun(!animation     ? "its target has no Animation"
+                        : clip.empty() ? "it names no clip"
+                                       : "its target's Animation has no clip of that name",
+                        cannotRun);
         co_return;
     }
     eng::Ref<eng::Animation> playing(animation);
@@ -166,10 +168,10 @@ eng::Routine TriggerAction::RunAnimation() {
     while (playing && playing->isPlaying()) co_yield eng::NextFrame{};
 }
 
-eng::Routine TriggerAction::RunRealTimeAnimation() {
+eng::Routine TriggerAction::RunRealTimeAnimation(bool* cannotRun) {
     ::RealTimeAnimation* realTime = target ? target->GetComponent<::RealTimeAnimation>() : nullptr;
     if (!realTime) {
-        ReportSkipped("its target has no RealTimeAnimation");
+        ReportCannotRun("its target has no RealTimeAnimation", cannotRun);
         co_return;
     }
     eng::Ref<::RealTimeAnimation> playing(realTime);
@@ -189,11 +191,11 @@ eng::Routine TriggerAction::RunRealTimeAnimation() {
     while (playing && playing->isPlaying()) co_yield eng::NextFrame{};
 }
 
-eng::Routine TriggerAction::RunSendSceneEvent() {
+eng::Routine TriggerAction::RunSendSceneEvent(bool* cannotRun) {
     GameScene* root = GameScene::instance();
     SceneEventHandler* handler = root ? root->GetEventHandler(sceneEvent) : nullptr;
     if (!handler) {
-        ReportSkipped(root ? "the scene root has no such event" : "there is no scene root");
+        ReportCannotRun(root ? "the scene root has no such event" : "there is no scene root", cannotRun);
         co_return;
     }
     handler->Send();
@@ -212,8 +214,9 @@ eng::Routine TriggerAction::RunPlaySound() {
     eng::AudioEvents::Post(soundEventName, eng::AudioAction::Play, root ? root->gameObject() : nullptr);
 }
 
-void TriggerAction::ReportSkipped(const std::string& why) const {
-    const std::string text = "TriggerAction: skipped " + ToString() + ": " + why;
+void TriggerAction::ReportCannotRun(const std::string& why, bool* cannotRun) const {
+    if (cannotRun) *cannotRun = true;
+    const std::string text = "TriggerAction: cannot run " + ToString() + ": " + why + "; the sequence stops here";
     if (target) D::Error(text, target);
     else D::Error(text);
 }

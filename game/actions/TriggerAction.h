@@ -86,8 +86,11 @@ public:
     std::function<std::optional<eng::Routine>()> action;
     bool isInitialised() const { return _isInitialised; }
 
-    // A new routine that runs this step once.
-    eng::Routine RunAction();
+    // A new routine that runs this step once. A step that cannot run (its
+    // binding fails, or its target lacks the clip animation, clip or event it
+    // names) logs why with its text form and ends in its first step, setting
+    // *cannotRun when given: the sequence running it stops there.
+    eng::Routine RunAction(bool* cannotRun = nullptr);
     // Binds `action` to componentType.methodName on the first matching
     // component of `target`; false (and `action` empty) when it cannot.
     bool CreateDelegate();
@@ -99,15 +102,15 @@ public:
 private:
     // CreateDelegate, with the reason it failed.
     bool Bind(std::string* why);
-    eng::Routine RunBoundAction();
-    eng::Routine RunAnimation();
-    eng::Routine RunRealTimeAnimation();
+    eng::Routine RunBoundAction(bool* cannotRun);
+    eng::Routine RunAnimation(bool* cannotRun);
+    eng::Routine RunRealTimeAnimation(bool* cannotRun);
     eng::Routine RunWait();
-    eng::Routine RunSendSceneEvent();
+    eng::Routine RunSendSceneEvent(bool* cannotRun);
     eng::Routine RunPlaySound();
     std::string ClipName() const;
-    // A step that cannot run is logged and skipped; the sequence goes on.
-    void ReportSkipped(const std::string& why) const;
+    // Logs why the step cannot run and marks it so for the sequence.
+    void ReportCannotRun(const std::string& why, bool* cannotRun) const;
 
     eng::Ref<eng::Component> _boundComponent;
     bool _isInitialised = false;

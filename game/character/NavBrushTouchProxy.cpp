@@ -25,7 +25,9 @@ void NavBrushTouchProxy::OnTouchEnded(GameTouch& touch) {
     eng::GameObject* player = GameScene::player();
     PlayerInput* input = player ? player->GetComponent<PlayerInput>() : nullptr;
     if (!input || !input->CanAcceptTouches()) return;
-    if (input->MoveTo(brush)) input->PlayDestinationEffect(brush);
+    // The marker shows even when a plan in progress drops the walk.
+    input->MoveTo(brush);
+    input->PlayDestinationEffect(brush);
 }
 
 ENG_REGISTER_TYPE(NavBrushTouchProxy);

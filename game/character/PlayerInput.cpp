@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/audio/AudioEvents.h"
 #include "engine/reflect/Enum.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -97,13 +96,11 @@ void PlayerInput::OnTouchEnded(GameTouch& touch) {
     GameTouchable::OnTouchEnded(touch);
     NavBrushComponent* brush = _touchedBrush.get();
     if (!CanAcceptTouches() || (ignoreMultiTaps && touch.tapCount > 1) || !brush) return;
-    if (ignoreMultiTaps) {
-        // The walk waits for the single-tap report; a tap that a plan in
-        // progress will drop shows no marker.
-        if (!IsPlanInProgress()) PlayDestinationEffect(brush);
-        return;
-    }
-    if (MoveTo(brush)) PlayDestinationEffect(brush);
+    // The marker answers every tap on a tile, even one that a plan in
+    // progress then drops: the marker is all the feedback a dropped tap gets.
+    PlayDestinationEffect(brush);
+    // With double-tap zoom the walk waits for the single-tap report.
+    if (!ignoreMultiTaps) MoveTo(brush);
 }
 
 void PlayerInput::OnTouchIsSingleTap(GameTouch&) {
@@ -152,7 +149,9 @@ void PlayerInput::Update() {
     NavManager* nav = navManager.get();
     if (_requestNav && nav && nav->ReconfigurationCount() == 0 && request.route.empty() &&
         request.status == Status::Complete) {
-        if (eng::Time::time() - _startPlanTime < 1.0f) {
+        // New links cannot help a request whose brushes are off the graph;
+        // it was answered (and logged) once.
+        if (eng::Time::time() - _startPlanTime < 1.0f && !request.cannotStart) {
             // Planned once more on the new links. The answered request is
             // still in the service's queue: take it out first, so that the
             // queue holds it once.
@@ -197,11 +196,7 @@ void PlayerInput::CancelMove() {
 }
 
 void PlayerInput::PlayDestinationEffect(NavBrushComponent* brush) {
-    NavIndicator* marker = navIndicator.get();
-    if (!marker) return;
-    marker->PlayForBrush(brush);
-    // The marker's own library does not reach the audio events; its sound is posted here, with it.
-    if (eng::AudioEvents::HasAudioManager()) eng::AudioEvents::Post("User/NavDestination");
+    if (NavIndicator* marker = navIndicator.get()) marker->PlayForBrush(brush);
 }
 
 bool PlayerInput::IsBrushTeleporter(const NavBrushComponent* targetBrush) {

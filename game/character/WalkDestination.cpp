@@ -39,9 +39,18 @@ void WalkDestination::Update() {
         _pendingArrival = false;
         return;
     }
+    // Without a walker or a navigation service there is nothing to plan
+    // with; WalkHere's MoveTo has said so once.
+    if (!her || !input->navManager) return;
     const NavRequest* request = input->navRequest.get();
-    if (request && request->status == NavRequest::RequestStatus::Complete && request->route.empty())
-        input->MoveTo(destinationBrush.get());
+    if (!request || request->status != NavRequest::RequestStatus::Complete || !request->route.empty()) return;
+    // A request that could not even start (she or the destination is off the
+    // graph) was answered and logged once; it is planned again only when
+    // what it was made of has changed.
+    if (request->cannotStart && request->startBrush.get() == her->getTargetBrush() &&
+        request->endBrush.get() == destinationBrush.get())
+        return;
+    input->MoveTo(destinationBrush.get());
 }
 
 ENG_REGISTER_TYPE(WalkDestination);

@@ -1,7 +1,9 @@
 #pragma once
 // A scripted walk: level data runs WalkHere to send the heroine to a brush
 // under game control; control returns to the player when she arrives, and an
-// unreachable destination is planned again until it can be reached.
+// unreachable destination is planned again until it can be reached. A walk
+// that cannot even be planned (she stands off the graph) waits until she or
+// the destination is back on it.
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioEvents.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +13,8 @@
 using eng::Vector3;
 
 namespace {
+
+constexpr const char* kDestinationSound = "User/NavDestination";
 
 // The particle system a field names: the referenced component when it is
 // one, else the "ParticleSystem" on the referenced object.
@@ -43,6 +46,9 @@ void NavIndicator::PlayForBrush(NavBrushComponent* brush) {
     UpdateParticleSystemPositions();
     Invoke(ParticlesOf(worldSpaceParticles), "Play");
     Invoke(ParticlesOf(panSpaceParticles), "Play");
+    // One sound each time the marker is shown.
+    if (eng::AudioEvents::HasAudioManager())
+        eng::AudioEvents::Post(kDestinationSound, eng::AudioAction::Play, gameObject());
 }
 
 void NavIndicator::Clear() {

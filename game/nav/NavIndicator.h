@@ -35,7 +35,7 @@ public:
     // its current camera); the main camera when unset.
     std::function<eng::Camera*()> cameraProvider;
 
-    // Marks the brush and plays both systems.
+    // Marks the brush, plays both systems and posts the marker's sound.
     void PlayForBrush(NavBrushComponent* brush);
     // Both systems drop their live particles; the marked brush stays.
     void Clear();

@@ -143,9 +143,11 @@ void NavManager::Update() {
             D::Error("NavRequest needs a start and an end brush of the navigation graph; it is answered with no route:",
                      start, end);
             request->route.clear();
+            request->cannotStart = true;
             request->status = NavRequest::RequestStatus::Complete;
             return;
         }
+        request->cannotStart = false;
         StartRoutePlan(request.get());
         request->status = NavRequest::RequestStatus::Processing;
         return;

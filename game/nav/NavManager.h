@@ -9,6 +9,8 @@
 //   the heroine's reachable set. One end closes every begin before it.
 // - Route requests: a walker's input queues a NavRequest; the service moves
 //   the first unfinished request one step per frame (start, then complete).
+//   A request whose start or end brush is not part of the graph is answered
+//   at once with no route, logged and marked `cannotStart`.
 // - Spatial queries: the brush below a pan point, the brushes in a box, and
 //   whether two brushes are still joined now that pieces may have moved.
 #include <functional>

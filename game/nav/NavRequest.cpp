@@ -9,6 +9,7 @@ void NavRequest::Init(NavBrushComponent* start, NavBrushComponent* end, NavAcces
     accessMask = mask;
     status = RequestStatus::Pending;
     route.clear();
+    cannotStart = false;
 }
 
 std::string NavRequest::ToString() const {

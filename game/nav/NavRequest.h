@@ -20,6 +20,10 @@ public:
     NavAccessFlags accessMask = NavAccessFlags::None;
     // After completion the brushes from start to end, both included; empty when no route exists.
     std::vector<eng::Ref<NavBrushComponent>> route;
+    // Answered with no route and no search: its start or end brush is not
+    // part of the navigation graph. The same request planned again can only
+    // fail the same way; its owner plans anew once the start or end changes.
+    bool cannotStart = false;
 
     void Init(NavBrushComponent* start, NavBrushComponent* end, NavAccessFlags mask);
     // "NavRequest {" then the route's brush object names separated by ", ", then "}".

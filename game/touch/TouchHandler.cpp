@@ -16,6 +16,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/time/Time.h"
 #include "game/core/D.h"
+#include "game/core/RenderDebug.h"
 #include "game/cursor/QLCursor.h"
 #include "game/orientation/OrientationOverrideManager.h"
 #include "game/scene/GameScene.h"
@@ -36,6 +37,13 @@ using eng::Vector3;
 namespace {
 
 constexpr float kFarAway = std::numeric_limits<float>::max();
+
+// The hit test's ray, drawn to each hit in development builds: green to a
+// touchable that accepts, grey to one that refuses, red to a solid blocker.
+constexpr eng::Color kAcceptedHitColour(0.0f, 1.0f, 0.0f, 1.0f);
+constexpr eng::Color kRefusedHitColour(0.5f, 0.5f, 0.5f, 1.0f);
+constexpr eng::Color kBlockingHitColour(1.0f, 0.0f, 0.0f, 1.0f);
+constexpr float kHitLineSeconds = 1.0f;
 
 // Whether the component's registered type is, or derives from, the named
 // one. Used for the totem's touchables, which live in a library above this one.
@@ -381,10 +389,16 @@ GameObject* TouchHandler::HitTestGameTouchable(GameTouch& touch, Vector2 screenP
         if (!go) continue;
         if (GameTouchable* t = go->GetComponent<GameTouchable>()) {
             // A refusing touchable neither competes nor blocks.
-            if (t->AcceptTouch(touch) && (n == 0 || t->CanOverRideNonPhysicals())) candidates.push_back({t, hit.distance});
+            if (t->AcceptTouch(touch)) {
+                RenderDebug::DrawLine(ray.origin, hit.point, kAcceptedHitColour, kHitLineSeconds);
+                if (n == 0 || t->CanOverRideNonPhysicals()) candidates.push_back({t, hit.distance});
+            } else {
+                RenderDebug::DrawLine(ray.origin, hit.point, kRefusedHitColour, kHitLineSeconds);
+            }
         } else {
             // A solid piece in front hides what lies behind it; the
             // non-physical candidates are never hidden.
+            RenderDebug::DrawLine(ray.origin, hit.point, kBlockingHitColour, kHitLineSeconds);
             blocking = hit.distance;
             auto first = candidates.begin() + static_cast<std::ptrdiff_t>(n);
             candidates.erase(std::remove_if(first, candidates.end(),

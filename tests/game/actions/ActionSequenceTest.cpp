@@ -306,19 +306,21 @@ struct BadStep {
 
 class BadStepTest : public ActionSequenceTest, public ::testing::WithParamInterface<BadStep> {};
 
-TEST_P(BadStepTest, IsLoggedAndSkippedAndTheSequenceGoesOn) {
+TEST_P(BadStepTest, IsLoggedAndTheRunStopsThere) {
     const BadStep& bad = GetParam();
     TriggerAction step = bad.make();
     const std::string text = step.ToString();
     eng::LogCapture capture;
-    Sequence({step, Call(Probe("next"), "Mark")})->TriggerActions();
-    EXPECT_EQ(ActionProbe::Log(), (Strings{"next@0"})) << bad.what;
+    Sequence({Call(Probe("before"), "Mark"), step, Call(Probe("next"), "Mark")})->TriggerActions();
+    // The step before has taken effect; the steps after never run.
+    EXPECT_EQ(ActionProbe::Log(), (Strings{"before@0"})) << bad.what;
     ASSERT_EQ(capture.Count(eng::LogLevel::Error), 1u) << bad.what;
     const std::string message = capture.Messages(eng::LogLevel::Error)[0];
     EXPECT_NE(message.find(text), std::string::npos) << message;
     EXPECT_NE(message.find(bad.reason), std::string::npos) << message;
     Frames(2); // and nothing is left running
     EXPECT_EQ(Running(), 0u);
+    EXPECT_EQ(ActionProbe::Log(), (Strings{"before@0"})) << bad.what;
 }
 
 TriggerAction MakeCall(GameObject* target, const std::string& type, const std::string& method) {
@@ -393,6 +395,22 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+TEST_F(ActionSequenceTest, AStepThatCannotRunStopsTheRunAfterAWaitAndUnderFastForward) {
+    eng::LogCapture capture;
+    auto* sequence = Sequence({Wait(0.25f), Call(GameObject::Create("Box"), "Mark"), Call(Probe("next"), "Mark")});
+    sequence->TriggerActions();
+    Frames(4);
+    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 1u);
+    {
+        TriggerAction::FastForwardScope restore;
+        sequence->TriggerActions();
+    }
+    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 2u);
+    Frames(2);
+    EXPECT_TRUE(ActionProbe::Log().empty());
+    EXPECT_EQ(Running(), 0u);
+}
 
 TEST_F(ActionSequenceTest, AFailedBindingIsTriedAgainOnTheNextRun) {
     GameObject* box = GameObject::Create("Box");

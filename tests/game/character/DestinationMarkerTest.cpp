@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -63,6 +64,33 @@ TEST_F(DestinationMarkerTest, PlaysOnTheTileJustTowardTheCameraAndOverTheSceneOn
     EXPECT_NEAR(local.x, tileLocal.x, 1e-4f);
     EXPECT_NEAR(local.y, tileLocal.y, 1e-4f);
     EXPECT_NEAR(local.z, world.camera->nearClipPlane + 1.0f, 1e-4f);
+}
+
+TEST_F(DestinationMarkerTest, EachShowingPostsTheMarkersSoundOnceOnItsObject) {
+    auto sounds = [&] {
+        int n = 0;
+        for (const eng::AudioCall& call : eng::AudioEvents::Recorded())
+            if (call.name == "User/NavDestination") {
+                EXPECT_EQ(call.action, eng::AudioAction::Play);
+                EXPECT_EQ(call.objectId, marker->gameObject()->GetInstanceID());
+                ++n;
+            }
+        return n;
+    };
+    eng::AudioEvents::ClearRecord();
+    marker->PlayForBrush(tile);
+    EXPECT_EQ(sounds(), 1);
+    marker->PlayForBrush(tile);
+    EXPECT_EQ(sounds(), 2);
+    // Following the tile and clearing make no sound.
+    WalkWorld::Frames(3);
+    marker->Clear();
+    EXPECT_EQ(sounds(), 2);
+    // Without an audio manager the marker still shows, silently.
+    eng::AudioEvents::SetAudioManagerPresent(false);
+    marker->PlayForBrush(tile);
+    EXPECT_EQ(sounds(), 2);
+    EXPECT_TRUE(worldParticles->isPlaying());
 }
 
 TEST_F(DestinationMarkerTest, FollowsAMovingTileAndClearKeepsTheTile) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEvents.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/TestInputSource.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -21,6 +22,7 @@
 #include "engine/store/Folders.h"
 #include "engine/time/Time.h"
 #include "game/character/CharacterLocomotion.h"
+#include "game/character/NavBrushTouchProxy.h"
 #include "game/character/PlayerInput.h"
 #include "game/character/WalkDestination.h"
 #include "game/nav/NavBrushComponent.h"
@@ -105,6 +107,27 @@ protected:
     // one in which she took the route.
     static int StepEnd(int takenFrame, int step, int stepsPerSecond) {
         return takenFrame + static_cast<int>(std::floor(64.0 * step / stepsPerSecond)) + 1;
+    }
+
+    static int MarkerSounds() {
+        int n = 0;
+        for (const eng::AudioCall& call : eng::AudioEvents::Recorded()) n += call.name == "User/NavDestination";
+        return n;
+    }
+    static std::size_t NoRouteErrors(const eng::LogCapture& log) {
+        std::size_t n = 0;
+        for (const std::string& m : log.Messages(eng::LogLevel::Error))
+            n += m.find("answered with no route") != std::string::npos;
+        return n;
+    }
+    // Stands her on a tile made after the graph was built, so no request
+    // from where she is can start.
+    NavBrushComponent* PutHerOffTheGraph() {
+        GameObject* go = GameObject::Create("Outside");
+        go->transform()->SetPosition({0.0f, 0.0f, -3.0f});
+        auto* outside = go->AddComponent<NavBrushComponent>();
+        her->SetLocomotionNodes(outside, eng::Vector3(1.0f, 0.0f, 0.0f));
+        return outside;
     }
 
     eng::TestInputSource* input = nullptr;
@@ -229,7 +252,7 @@ TEST_F(TapToWalk, ASecondFingerMakesTheFirstTouchTheCamerasAndNobodyWalks) {
     EXPECT_TRUE(nav->navRequests().empty());
 }
 
-TEST_F(TapToWalk, ATapDroppedWhileTheRouteIsPlannedPlaysNoMarker) {
+TEST_F(TapToWalk, ATapDroppedWhileTheRouteIsPlannedKeepsTheMarkerItShowed) {
     eng::AudioEvents::ClearRecord();
     input->TouchDown(0, ScreenOf("TileB"));
     Frame();
@@ -239,19 +262,32 @@ TEST_F(TapToWalk, ATapDroppedWhileTheRouteIsPlannedPlaysNoMarker) {
     input->TouchDown(1, ScreenOf("TileD"));
     Frame();
     ASSERT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Pending);
+    EXPECT_EQ(MarkerSounds(), 1);
     input->TouchUp(1);
     Frame();
     EXPECT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Processing);
-    EXPECT_EQ(GameScene::navIndicator()->brush(), Brush("TileB"));
+    // The walk to D is dropped, but the marker it showed stays, with its sound.
+    EXPECT_EQ(GameScene::navIndicator()->brush(), Brush("TileD"));
     EXPECT_EQ(tapInput->navRequest->endBrush.get(), Brush("TileB"));
-    int markerSounds = 0;
-    for (const eng::AudioCall& call : eng::AudioEvents::Recorded())
-        if (call.name == "User/NavDestination") ++markerSounds;
-    EXPECT_EQ(markerSounds, 1);
+    EXPECT_EQ(MarkerSounds(), 2);
 
     const std::vector<Arrival> arrivals = WalkUntilIdle();
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_EQ(arrivals[0].brush, "TileB");
+}
+
+TEST_F(TapToWalk, AProxyTapDroppedWhileTheRouteIsPlannedAlsoShowsTheMarker) {
+    auto* proxy = GameObject::Create("DProxy")->AddComponent<NavBrushTouchProxy>();
+    proxy->navBrush = Brush("TileD");
+    Tap(ScreenOf("TileB"));
+    ASSERT_TRUE(tapInput->IsPlanInProgress());
+    eng::AudioEvents::ClearRecord();
+    GameTouch tap(7);
+    tap.tapCount = 1;
+    proxy->OnTouchEnded(tap);
+    EXPECT_EQ(GameScene::navIndicator()->brush(), Brush("TileD"));
+    EXPECT_EQ(MarkerSounds(), 1);
+    EXPECT_EQ(tapInput->navRequest->endBrush.get(), Brush("TileB"));
 }
 
 TEST_F(TapToWalk, ATapThatFindsNoRouteDuringAMoveIsPlannedOnceMoreWithoutGrowingTheQueue) {
@@ -270,6 +306,51 @@ TEST_F(TapToWalk, ATapThatFindsNoRouteDuringAMoveIsPlannedOnceMoreWithoutGrowing
     EXPECT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Complete);
     EXPECT_EQ(nav->navRequests().size(), 1u);
     EXPECT_EQ(her->lastValidBrush(), Brush("TileA"));
+}
+
+TEST_F(TapToWalk, ATapFromOffTheGraphDuringAMoveIsAnsweredOnceAndNotPlannedAgain) {
+    NavBrushComponent* outside = PutHerOffTheGraph();
+    Frames(2);
+    eng::LogCapture log;
+    nav->NotifyReconfigurationBegan();
+    Tap(ScreenOf("TileB"));
+    ASSERT_EQ(tapInput->navRequest->startBrush.get(), outside);
+    Frames(2);
+    ASSERT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Complete);
+    EXPECT_TRUE(tapInput->navRequest->cannotStart);
+    // The move ends within a second: new links cannot start it either.
+    nav->NotifyReconfigurationEnded();
+    Frames(30);
+    EXPECT_EQ(tapInput->navRequest->status, NavRequest::RequestStatus::Complete);
+    EXPECT_EQ(NoRouteErrors(log), 1u);
+}
+
+TEST_F(TapToWalk, AScriptedWalkFromOffTheGraphIsAnsweredOnceUntilSheOrTheDestinationChanges) {
+    WalkDestination* walk = GameObject::Find("TileC")->GetComponent<WalkDestination>();
+    PutHerOffTheGraph();
+    Frames(2);
+    eng::LogCapture log;
+    walk->WalkHere();
+    Frames(60);
+    EXPECT_EQ(NoRouteErrors(log), 1u);
+    EXPECT_TRUE(tapInput->navRequest->cannotStart);
+    EXPECT_TRUE(walk->pendingArrival());
+
+    // A new destination is a new request, planned (and, from off the graph, answered) again.
+    walk->destinationBrush = Brush("TileB");
+    Frames(60);
+    EXPECT_EQ(NoRouteErrors(log), 2u);
+    EXPECT_EQ(tapInput->navRequest->endBrush.get(), Brush("TileB"));
+
+    // Back on the graph she is planned from where she stands and walks there.
+    her->SetLocomotionNodes(Brush("TileA"), eng::Vector3(1.0f, 0.0f, 0.0f));
+    Frames(5);
+    WalkUntilIdle();
+    Frame();
+    EXPECT_EQ(NoRouteErrors(log), 2u);
+    EXPECT_EQ(her->lastValidBrush(), Brush("TileB"));
+    EXPECT_FALSE(walk->pendingArrival());
+    EXPECT_EQ(tapInput->controlSource(), PlayerInput::ControlSource::User);
 }
 
 TEST_F(TapToWalk, TapsAreRefusedDuringACooldown) {

@@ -148,10 +148,20 @@ TEST(NavManagerTest, ARequestThatCanNeverBePlannedIsAnsweredAndDoesNotHoldUpTheQ
     EXPECT_EQ(broken->status, Status::Complete);
     EXPECT_EQ(alsoBroken->status, Status::Complete);
     EXPECT_TRUE(broken->route.empty());
+    EXPECT_TRUE(broken->cannotStart);
+    EXPECT_TRUE(alsoBroken->cannotStart);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "answered with no route"));
     Frames(2);
     EXPECT_EQ(good->status, Status::Complete);
     EXPECT_EQ(good->route.size(), 3u);
+    EXPECT_FALSE(good->cannotStart);
+    // Made anew from graph brushes, the same request object starts again.
+    broken->Init(row.tiles[0], row.tiles[1], kPlayerReachMask);
+    EXPECT_FALSE(broken->cannotStart);
+    row.nav->AddRequest(broken);
+    Frames(2);
+    EXPECT_EQ(broken->route.size(), 2u);
+    EXPECT_FALSE(broken->cannotStart);
 }
 
 TEST(NavManagerTest, RemovingRequests) {

@@ -18,11 +18,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/TestInputSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/core/RenderDebug.h"
 #include "game/cursor/QLCursor.h"
 #include "game/orientation/OrientationOverrideManager.h"
 #include "game/scene/GameScene.h"
@@ -241,6 +243,59 @@ TEST_F(TouchHubTest, ATouchNobodyTakesStaysLiveAndUnowned) {
     input->TouchUp(0);
     Frame();
     EXPECT_EQ(hub->liveTouchCount(), 0);
+}
+
+// ---- debug lines of the hit test ---------------------------------------------------------------
+
+// The line of each colour the hit test queued, or none.
+const RenderDebugLine* LineOf(const RenderDebug& debug, eng::Color colour) {
+    const RenderDebugLine* found = nullptr;
+    for (const auto& item : debug.items())
+        if (auto* line = dynamic_cast<const RenderDebugLine*>(item.get()); line && line->color == colour) {
+            EXPECT_EQ(found, nullptr) << "two lines of one colour";
+            found = line;
+        }
+    return found;
+}
+
+TEST_F(TouchHubTest, InADevelopmentBuildTheRayIsDrawnToEachHitInTheColourOfWhatItFound) {
+    eng::Application::SetDevelopmentBuild(true);
+    RenderDebug* debug = GameObject::Create("RenderDebug")->AddComponent<RenderDebug>();
+    // Front to back: a piece that refuses, one that takes the touch, a solid wall.
+    Piece("Refuses", -2.0f)->isEnabled = false;
+    TouchProbe* piece = Piece("Takes", 0.0f);
+    Solid("Wall", 2.0f);
+    Frame();
+    ASSERT_TRUE(debug->items().empty());
+    EXPECT_EQ(Press(), piece->gameObject());
+
+    const eng::Ray ray = eng::Camera::main()->ScreenPointToRay(Vector3(kCentre.x, kCentre.y, 0.0f));
+    struct Expected {
+        const char* what;
+        eng::Color colour;
+        float frontFaceZ; // each box is a unit cube centred on the ray
+    };
+    for (const Expected& e : {Expected{"accepted", eng::Color(0.0f, 1.0f, 0.0f, 1.0f), -0.5f},
+                              Expected{"refused", eng::Color(0.5f, 0.5f, 0.5f, 1.0f), -2.5f},
+                              Expected{"blocking", eng::Color(1.0f, 0.0f, 0.0f, 1.0f), 1.5f}}) {
+        const RenderDebugLine* line = LineOf(*debug, e.colour);
+        ASSERT_NE(line, nullptr) << e.what;
+        EXPECT_EQ(line->from, ray.origin) << e.what;
+        EXPECT_NEAR(line->to.x, 0.0f, 1e-4f) << e.what;
+        EXPECT_NEAR(line->to.y, 0.0f, 1e-4f) << e.what;
+        EXPECT_NEAR(line->to.z, e.frontFaceZ, 1e-4f) << e.what;
+        EXPECT_EQ(line->timeout, 1.0f) << e.what;
+        EXPECT_FALSE(line->onScreen) << e.what;
+    }
+    EXPECT_EQ(debug->items().size(), 3u);
+
+    // Outside a development build the same touch draws nothing.
+    input->TouchUp(0);
+    Frames(90); // the lines age out
+    ASSERT_TRUE(debug->items().empty());
+    eng::Application::SetDevelopmentBuild(false);
+    EXPECT_EQ(Press(), piece->gameObject());
+    EXPECT_TRUE(debug->items().empty());
 }
 
 // ---- taps ----------------------------------------------------------------------------------
