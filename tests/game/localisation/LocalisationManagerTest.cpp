@@ -1,0 +1,266 @@
+// The localisation manager: which language a scene starts in, what a load
+// enters into the table, how malformed tables are survived, font mapping,
+// and the player's language change with its event.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/UserDataController.h"
+#include "game/localisation/DeviceLanguage.h"
+#include "game/localisation/LocalisationLoader.h"
+#include "game/localisation/LocalisationManager.h"
+
+namespace {
+
+using DL = DeviceLanguage;
+using S = eng::SystemLanguage;
+
+eng::Asset<eng::TextAsset> Table(std::string text, std::string name = "Table") {
+    return eng::Asset<eng::TextAsset>(name, std::make_shared<eng::TextAsset>(eng::TextAsset{name, std::move(text)}));
+}
+
+const std::string kTable =
+    "id,note,English,French,German\n"
+    "hello,,Hello,Bonjour,Hallo\n"
+    "only_fr,,,Seulement,\n"
+    "fallback,,Fallback,,\n"
+    "multi,,\"Line one\nline two, with comma\",,\n"
+    "hello,,Hello again,,\n";
+
+LocalisationManager& M() { return LocalisationManager::Instance(); }
+
+// ---- choosing the language ----------------------------------------------------------
+
+struct ChoiceCase {
+    const char* name;
+    S system;
+    std::string locale;
+    std::optional<std::string> profile;  // "VelmraLanguage"
+    std::optional<std::string> chosen;   // "language"
+    DL expected;
+};
+
+class LanguageChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(LanguageChoiceTest, ChoiceBeatsProfileBeatsDevice) {
+    const ChoiceCase& c = GetParam();
+    eng::Platform::SetSystemLanguage(c.system);
+    eng::Platform::SetCultureName(c.locale);
+    if (c.profile) UserDataController::SetUserLocalPrefsString("VelmraLanguage", *c.profile);
+    if (c.chosen) UserDataController::SetUserLocalPrefsString("language", *c.chosen);
+    EXPECT_EQ(M().ChooseLanguage(), c.expected);
+    M().LoadStringTable(Table(kTable), {});
+    EXPECT_EQ(M().currentLanguage(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageChoiceTest,
+    ::testing::Values(ChoiceCase{"MsLocaleIsMalay", S::German, "ms", {}, {}, DL::Malay},
+                      ChoiceCase{"MsWithRegionIsNotMalay", S::English, "ms-MY", {}, {}, DL::English},
+                      ChoiceCase{"HindiGivesEnglish", S::Hindi, "hi-IN", {}, {}, DL::English},
+                      ChoiceCase{"PlainChineseGivesEnglish", S::Chinese, "zh", {}, {}, DL::English},
+                      ChoiceCase{"NorwegianGivesEnglish", S::Norwegian, "nb-NO", {}, {}, DL::English},
+                      ChoiceCase{"PortugueseStaysPortuguese", S::Portuguese, "pt-BR", {}, {}, DL::Portuguese},
+                      ChoiceCase{"TraditionalChinese", S::ChineseTraditional, "zh-TW", {}, {}, DL::ChineseTraditional},
+                      ChoiceCase{"ThaiDevice", S::Thai, "th-TH", {}, {}, DL::Thai},
+                      ChoiceCase{"ProfileBeatsDevice", S::French, "fr-FR", "Japanese", {}, DL::Japanese},
+                      ChoiceCase{"ChoiceBeatsProfile", S::French, "fr-FR", "Japanese", "Korean", DL::Korean},
+                      ChoiceCase{"WrongCaseIgnored", S::French, "fr-FR", {}, "english", DL::French},
+                      ChoiceCase{"UnknownNameIgnored", S::German, "de", "Klingon", {}, DL::German},
+                      ChoiceCase{"HindiOnlyByChoice", S::English, "en", {}, "Hindi", DL::Hindi}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeviceLanguage, LinuxLocaleReachesTheChoiceThroughThePlatform) {
+    eng::Platform::SetEnvironmentSource([](const std::string& v) -> std::optional<std::string> {
+        if (v == "LANG") return std::string("ru_RU.UTF-8");
+        return std::nullopt;
+    });
+    EXPECT_EQ(DeviceLanguageSource::GetDeviceLanguage(), DL::Russian);
+    DeviceLanguageSource::SetLocaleCodeSource([] { return std::string("ms"); });
+    EXPECT_EQ(DeviceLanguageSource::GetDeviceLanguage(), DL::Malay);
+}
+
+// ---- loading the table --------------------------------------------------------------
+
+TEST(StringTable, EntersColumnTwoThenTheLanguagesColumnLaterRowsWinning) {
+    M().LoadStringTable(Table(kTable), DL::French, {});
+    EXPECT_EQ(M().LocaliseString("$(hello)"), "Bonjour");
+    EXPECT_EQ(M().LocaliseString("$(only_fr)"), "Seulement");
+    EXPECT_EQ(M().LocaliseString("$(fallback)"), "Fallback");
+    EXPECT_EQ(M().LocaliseString("$(multi)"), "Line one\nline two, with comma");
+    EXPECT_EQ(M().languages(), (std::vector<DL>{DL::English, DL::French, DL::German}));
+    M().Clear();
+    M().LoadStringTable(Table(kTable), DL::English, {});
+    EXPECT_EQ(M().LocaliseString("$(hello)"), "Hello again");
+}
+
+TEST(StringTable, KeysAreWholeTextsAndMissingOnesComeBack) {
+    M().LoadStringTable(Table(kTable), DL::German, {});
+    EXPECT_EQ(M().LocaliseString("$(nothing_here)"), "$(nothing_here)");
+    EXPECT_EQ(M().LocaliseString("Say $(hello) now"), "Say $(hello) now");
+    EXPECT_EQ(M().LocaliseString("hello"), "hello");
+    EXPECT_EQ(M().GetStringWithKey("$(hello)"), std::optional<std::string>("Hallo"));
+    EXPECT_EQ(M().GetStringWithKey("$(only_fr)"), std::nullopt);
+}
+
+TEST(StringTable, HeadersAreTrimmedAndEmptyHeadersNeverEntered) {
+    M().LoadStringTable(Table("id,x,English, French ,\nk,,E,F,orphan\nj,,,,orphan\n"), DL::French, {});
+    EXPECT_EQ(M().LocaliseString("$(k)"), "F");
+    EXPECT_EQ(M().LocaliseString("$(j)"), "$(j)");
+    EXPECT_EQ(M().languages(), (std::vector<DL>{DL::English, DL::French, DL::English}));
+}
+
+TEST(StringTable, ASecondSceneInTheSameLanguageDoesNotReload) {
+    M().LoadStringTable(Table(kTable), DL::French, {});
+    M().LoadStringTable(Table("id,x,English\nhello,,Other\n", "Other"), DL::French, {{DL::English, "s", "ss", "st"}});
+    EXPECT_EQ(M().LocaliseString("$(hello)"), "Bonjour");
+    EXPECT_EQ(M().stringTableTextAsset().name(), "Table");
+    EXPECT_EQ(M().LocaliseFont("ss"), "ss");
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string text;
+    std::string logged;      // part of the error naming what was skipped
+    std::string key, shown;  // one lookup after the load
+};
+
+class MalformedTableTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedTableTest, LoadsWhatItCanAndNamesWhatItSkipped) {
+    eng::LogCapture log;
+    M().LoadStringTable(Table(GetParam().text), DL::French, {});
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, GetParam().logged)) << ::testing::PrintToString(log.Messages(eng::LogLevel::Error));
+    EXPECT_EQ(M().LocaliseString(GetParam().key), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedTableTest,
+    ::testing::Values(MalformedCase{"OneCellHeader", "id\nhello\n", "header has 1 cell", "$(hello)", "$(hello)"},
+                      MalformedCase{"UnknownLanguage", "id,x,English,Frnch,French\nk,,E,?,F\n", "column 3 header Frnch",
+                                    "$(k)", "F"},
+                      MalformedCase{"ShortRow", "id,x,English,French\nk,,E\nm,,M,FM\n", "row 1 has 3 cell(s)", "$(m)",
+                                    "FM"},
+                      MalformedCase{"ShortRowKeepsFallback", "id,x,English,French\nk,,E\n", "column 3 skipped", "$(k)",
+                                    "E"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StringTable, AMissingTableLogsAndShowsKeys) {
+    eng::LogCapture log;
+    M().LoadStringTable(eng::Asset<eng::TextAsset>(), DL::English, {});
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no string table"));
+    EXPECT_EQ(M().LocaliseString("$(hello)"), "$(hello)");
+}
+
+// ---- changing the language ---------------------------------------------------------
+
+TEST(LanguageChange, AnIdWithoutTextInTheNewLanguageShowsTheFallbackNotTheOldText) {
+    M().LoadStringTable(Table(kTable), DL::French, {});
+    M().SetAndSaveCurrentLanguage(DL::German);
+    EXPECT_EQ(M().LocaliseString("$(only_fr)"), "$(only_fr)");
+    EXPECT_EQ(M().LocaliseString("$(fallback)"), "Fallback");
+    EXPECT_EQ(M().LocaliseString("$(hello)"), "Hallo");
+}
+
+TEST(LanguageChange, StoresTheChoiceAndRaisesOnlyOnAChange) {
+    M().LoadStringTable(Table(kTable), DL::French, {});
+    std::vector<DL> heard;
+    M().onLanguageChanged().Add(nullptr, [&](DL l) { heard.push_back(l); });
+    M().SetAndSaveCurrentLanguage(DL::French);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(UserDataController::GetUserLocalPrefsString("language"), "French");
+    M().SetAndSaveCurrentLanguage(DL::German);
+    EXPECT_EQ(heard, std::vector<DL>{DL::German});
+    EXPECT_EQ(UserDataController::GetUserLocalPrefsString("language"), "German");
+    EXPECT_EQ(M().LocaliseString("$(hello)"), "Hallo");
+}
+
+TEST(LanguageChange, BeforeAnyLoadLogsAnError) {
+    eng::LogCapture log;
+    M().SetAndSaveCurrentLanguage(DL::Thai);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "before any string table"));
+    EXPECT_EQ(UserDataController::GetUserLocalPrefsString("language"), "Thai");
+}
+
+TEST(LanguageChange, ReceiversOfDestroyedComponentsAreSkipped) {
+    M().LoadStringTable(Table(kTable), DL::English, {});
+    auto* gone = eng::GameObject::Create("Gone")->AddComponent<LocalisationLoader>();
+    auto* kept = eng::GameObject::Create("Kept")->AddComponent<LocalisationLoader>();
+    int goneCalls = 0, keptCalls = 0;
+    M().onLanguageChanged().Add(gone, [&](DL) { ++goneCalls; });
+    M().onLanguageChanged().Add(kept, [&](DL) { ++keptCalls; });
+    eng::DestroyImmediate(gone->gameObject());
+    M().SetAndSaveCurrentLanguage(DL::French);
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_EQ(keptCalls, 1);
+    EXPECT_EQ(M().onLanguageChanged().count(), 1u);
+}
+
+// ---- fonts -------------------------------------------------------------------------
+
+TEST(Fonts, TheLastRecordOfTheLanguageReplacesTheLastEnglishRecordsFonts) {
+    const std::vector<LocalisedFonts> fonts{
+        {DL::Thai, "thai-serif-first", "thai-sans-first", "thai-story-first", 1.5f, false},
+        {DL::English, "old-serif", "old-sans", "old-story", 1.0f, false},
+        {DL::English, "serif", "sans", "story", 1.0f, false},
+        {DL::Thai, "thai-serif", "thai-sans", "thai-story", 1.2f, true},
+    };
+    M().LoadStringTable(Table(kTable), DL::Thai, fonts);
+    EXPECT_EQ(M().LocaliseFont("serif"), "thai-serif");
+    EXPECT_EQ(M().LocaliseFont("sans"), "thai-sans");
+    EXPECT_EQ(M().LocaliseFont("story"), "thai-story");
+    EXPECT_EQ(M().LocaliseFont("old-sans"), "old-sans");
+    ASSERT_TRUE(M().fontInfo());
+    EXPECT_FLOAT_EQ(M().fontInfo()->scale, 1.2f);
+    EXPECT_EQ(M().GetOverrideFromLanguage(DL::Thai)->sansSerifFont, "thai-sans-first");
+    EXPECT_EQ(M().defaultFontInfo()->language, DL::Thai);
+    EXPECT_EQ(M().GetOverrideFromLanguage(DL::Korean)->serifFont, "thai-serif-first");
+}
+
+TEST(Fonts, WithoutARecordForTheLanguageTheEnglishOneApplies) {
+    M().LoadStringTable(Table(kTable), DL::Korean, {{DL::English, "serif", "sans", "story", 0.9f, false}});
+    EXPECT_EQ(M().LocaliseFont("sans"), "sans");
+    ASSERT_TRUE(M().fontInfo());
+    EXPECT_EQ(M().fontInfo()->language, DL::English);
+}
+
+TEST(Fonts, AnEmptyListMapsNothingAndAnEnglishRecordWithoutAFontSaysSo) {
+    M().LoadStringTable(Table(kTable), DL::Korean, {});
+    EXPECT_FALSE(M().fontInfo());
+    EXPECT_FALSE(M().defaultFontInfo());
+    EXPECT_FALSE(M().GetOverrideFromLanguage(DL::Korean));
+    M().Clear();
+    eng::LogCapture log;
+    M().LoadStringTable(Table(kTable), DL::Korean, {{DL::English, "", "sans", "story"}, {DL::Korean, "k1", "k2", "k3"}});
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no serif font"));
+    EXPECT_EQ(M().LocaliseFont("sans"), "k2");
+    EXPECT_EQ(M().LocaliseFont(""), "");
+}
+
+// ---- users --------------------------------------------------------------------------
+
+TEST(Users, LevelNamesAndTheLoaderGoThroughTheTable) {
+    auto* loader = eng::GameObject::Create("Loader")->AddComponent<LocalisationLoader>();
+    loader->localisedStrings = Table("id,x,English\nlevel_prelude_name,,Prelude\n");
+    eng::Platform::SetSystemLanguage(S::English);
+    loader->Awake();
+    EXPECT_EQ(LevelManager::Instance().GetLocalisedLevelName(LevelName::Prelude), "Prelude");
+    EXPECT_EQ(LevelManager::Instance().GetLocalisedLevelName(LevelName::Spire), "$(level_spire_name)");
+}
+
+TEST(Users, LanguageNamesAreTheValueNames) {
+    EXPECT_EQ(LocalisationManager::GetLanguageString(DL::ChineseSimplified), "ChineseSimplified");
+    EXPECT_EQ(M().LanguageFromName(" Thai "), DL::Thai);
+    EXPECT_EQ(M().LanguageFromName("thai"), std::nullopt);
+}
+
+} // namespace
