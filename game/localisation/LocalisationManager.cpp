@@ -104,11 +104,13 @@ void LocalisationManager::LoadStringTable(const eng::Asset<eng::TextAsset>& stri
                                           const std::vector<LocalisedFonts>& fontOverrides) {
     if (!_stringTable.empty() && language == _currentLanguage) return;
     _stringTableTextAsset = stringTable;
-    _fontOverrides = fontOverrides;
+    if (!_stringTableTextAsset && eng::Resources::Locate(kProjectTableName))
+        _stringTableTextAsset = eng::Asset<eng::TextAsset>::Load(kProjectTableName);
+    _fontOverrides = fontOverrides.empty() ? LocalisedFonts::LoadList() : fontOverrides;
     _currentLanguage = language;
     _loaded = true;
-    if (!stringTable) D::Error("KESTROW_COMMON: no string table to load; texts show their keys");
-    ReadTable(stringTable.get(), language);
+    if (!_stringTableTextAsset) D::Error("KESTROW_COMMON: no string table to load; texts show their keys");
+    ReadTable(_stringTableTextAsset.get(), language);
     MapFonts(language);
 }
 

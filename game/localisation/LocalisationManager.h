@@ -40,10 +40,14 @@ class LocalisationManager {
 public:
     static constexpr const char* VELMORA_LANGUAGE = "VelmraLanguage";
     static constexpr const char* LANGUAGE = "language";
+    // The game's one string table, used by scenes that name none.
+    static constexpr const char* kProjectTableName = "Localisation";
 
     static LocalisationManager& Instance();
 
-    // Chooses the language and loads for it.
+    // Chooses the language and loads for it. A scene that names no table
+    // or no font records gets the project's (kProjectTableName and
+    // LocalisedFonts::kProjectFontsName).
     void LoadStringTable(const eng::Asset<eng::TextAsset>& stringTable, const std::vector<LocalisedFonts>& fontOverrides);
     // Loads for the given language; nothing when the table is filled and the language is current.
     void LoadStringTable(const eng::Asset<eng::TextAsset>& stringTable, DeviceLanguage language,

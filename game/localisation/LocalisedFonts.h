@@ -4,6 +4,8 @@
 // name a file under the fonts folder or a path. The English record names the
 // default fonts that the other records replace.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/localisation/DeviceLanguage.h"
 
@@ -20,4 +22,10 @@ struct LocalisedFonts {
     bool localiseTitles = false;
 
     static void Reflect(eng::TypeBuilder<LocalisedFonts>& t);
+
+    // The project's records, used by scenes that give none: the "fonts"
+    // list of a JSON resource. Empty, with an error logged, when it is
+    // missing or malformed.
+    static constexpr const char* kProjectFontsName = "LocalisedFonts";
+    static std::vector<LocalisedFonts> LoadList(std::string_view resourceName = kProjectFontsName);
 };

@@ -18,6 +18,10 @@
 #include "game/localisation/DeviceLanguage.h"
 #include "game/localisation/LocalisationLoader.h"
 #include "game/localisation/LocalisationManager.h"
+#include "game/localisation/LocalisationSettings.h"
+#include "engine/scene/Resources.h"
+#include "engine/store/Folders.h"
+#include "tests/support/DataFolder.h"
 
 namespace {
 
@@ -154,7 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     "E"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StringTable, AMissingTableLogsAndShowsKeys) {
+// An assets folder with nothing in it: no project table, no project fonts.
+class EmptyAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Folders::SetAssetsPath(folder.path());
+        eng::Resources::Reset();
+    }
+    DataFolder folder;
+};
+
+TEST_F(EmptyAssets, AMissingTableLogsAndShowsKeys) {
     eng::LogCapture log;
     M().LoadStringTable(eng::Asset<eng::TextAsset>(), DL::English, {});
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no string table"));
@@ -233,12 +247,14 @@ TEST(Fonts, WithoutARecordForTheLanguageTheEnglishOneApplies) {
     EXPECT_EQ(M().fontInfo()->language, DL::English);
 }
 
-TEST(Fonts, AnEmptyListMapsNothingAndAnEnglishRecordWithoutAFontSaysSo) {
+TEST_F(EmptyAssets, AnEmptyListWithoutProjectFontsMapsNothing) {
     M().LoadStringTable(Table(kTable), DL::Korean, {});
     EXPECT_FALSE(M().fontInfo());
     EXPECT_FALSE(M().defaultFontInfo());
     EXPECT_FALSE(M().GetOverrideFromLanguage(DL::Korean));
-    M().Clear();
+}
+
+TEST(Fonts, AnEnglishRecordWithoutAFontSaysSo) {
     eng::LogCapture log;
     M().LoadStringTable(Table(kTable), DL::Korean, {{DL::English, "", "sans", "story"}, {DL::Korean, "k1", "k2", "k3"}});
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no serif font"));
@@ -249,9 +265,13 @@ TEST(Fonts, AnEmptyListMapsNothingAndAnEnglishRecordWithoutAFontSaysSo) {
 // ---- users --------------------------------------------------------------------------
 
 TEST(Users, LevelNamesAndTheLoaderGoThroughTheTable) {
-    auto* loader = eng::GameObject::Create("Loader")->AddComponent<LocalisationLoader>();
-    loader->localisedStrings = Table("id,x,English\nlevel_prelude_name,,Prelude\n");
     eng::Platform::SetSystemLanguage(S::English);
+    // Awaking without a table of its own, it loads the project's.
+    auto* loader = eng::GameObject::Create("Loader")->AddComponent<LocalisationLoader>();
+    EXPECT_EQ(M().stringTableTextAsset().name(), "Localisation");
+    EXPECT_EQ(LevelManager::Instance().GetLocalisedLevelName(LevelName::Spire), "Spire");
+    M().Clear();
+    loader->localisedStrings = Table("id,x,English\nlevel_prelude_name,,Prelude\n");
     loader->Awake();
     EXPECT_EQ(LevelManager::Instance().GetLocalisedLevelName(LevelName::Prelude), "Prelude");
     EXPECT_EQ(LevelManager::Instance().GetLocalisedLevelName(LevelName::Spire), "$(level_spire_name)");
@@ -261,6 +281,50 @@ TEST(Users, LanguageNamesAreTheValueNames) {
     EXPECT_EQ(LocalisationManager::GetLanguageString(DL::ChineseSimplified), "ChineseSimplified");
     EXPECT_EQ(M().LanguageFromName(" Thai "), DL::Thai);
     EXPECT_EQ(M().LanguageFromName("thai"), std::nullopt);
+}
+
+// ---- the project's own table, fonts and settings ---------------------------------------
+
+TEST(ProjectTable, EveryLevelNameHasEnglishTextAndTheTableLoadsCleanly) {
+    eng::LogCapture log;
+    M().LoadStringTable(eng::Asset<eng::TextAsset>(), DL::English, {});
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(eng::LogLevel::Error));
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u);
+    EXPECT_EQ(M().languages().size(), 20u);
+    for (auto& [level, data] : LevelManager::Instance().levelData()) {
+        const std::string key = LevelManager::Instance().GetLocalisedLevelNameKey(level);
+        if (key.empty()) continue;
+        EXPECT_NE(LevelManager::Instance().GetLocalisedLevelName(level), key) << key;
+    }
+    for (const char* key : {"$(email_subject)", "$(save_to_gallery_success)", "$(save_to_gallery_failed)",
+                            "$(gplus_signin)", "$(gplus_signin_pending)", "$(menu_play)", "$(language_name)"})
+        EXPECT_NE(M().LocaliseString(key), key);
+}
+
+TEST(ProjectTable, EveryLanguageNamesItselfAndFallsBackToEnglish) {
+    auto settings = LocalisationSettings::Load();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->SupportedLanguages().size(), 20u);
+    for (DL language : settings->SupportedLanguages()) {
+        M().LoadStringTable(eng::Asset<eng::TextAsset>(), language, {});
+        const LanguageData* data = settings->GetLanguageData(language);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(M().LocaliseString("$(language_name)"), data->displayName);
+        EXPECT_NE(M().LocaliseString("$(hint_tap_to_walk)"), "$(hint_tap_to_walk)");
+    }
+    EXPECT_EQ(settings->GetLanguageData(DL::Malay)->languageTag, "ms");
+}
+
+TEST(ProjectFonts, ScenesWithoutFontRecordsGetTheProjectsPerLanguage) {
+    M().LoadStringTable(eng::Asset<eng::TextAsset>(), DL::Thai, {});
+    ASSERT_TRUE(M().fontInfo());
+    EXPECT_EQ(M().fontInfo()->language, DL::Thai);
+    const std::string englishSans = M().defaultFontInfo()->sansSerifFont;
+    EXPECT_NE(M().LocaliseFont(englishSans).find("NotoSansThai"), std::string::npos);
+    M().SetAndSaveCurrentLanguage(DL::ChineseTraditional);
+    EXPECT_NE(M().LocaliseFont(englishSans).find("NotoSansCJK-Regular.ttc#3"), std::string::npos);
+    M().SetAndSaveCurrentLanguage(DL::French);
+    EXPECT_EQ(M().LocaliseFont(englishSans), englishSans);
 }
 
 } // namespace
