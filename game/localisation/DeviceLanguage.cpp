@@ -35,7 +35,9 @@ const eng::ResetRegistration s_reset(100, [] { LocaleSource() = nullptr; });
 } // namespace
 
 DeviceLanguage DeviceLanguageSource::FromDevice(eng::SystemLanguage system, std::string_view localeCode) {
-    if (localeCode == "ms") return DL::Malay;
+    // The plugin answers a bare "ms" for Malay; a culture name carries a
+    // region as well ("ms-MY"), and the system languages have no Malay.
+    if (localeCode == "ms" || localeCode.starts_with("ms-") || localeCode.starts_with("ms_")) return DL::Malay;
     using S = eng::SystemLanguage;
     switch (system) {
     case S::Dutch: return DL::Dutch;

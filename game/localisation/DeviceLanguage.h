@@ -36,7 +36,7 @@ enum class DeviceLanguage : int {
 // installed.
 class DeviceLanguageSource {
 public:
-    // Malay when the locale code is exactly "ms"; else the system language
+    // Malay when the locale code's language is "ms" ("ms", "ms-MY"); else the system language
     // mapped to a game language, English for every one the game lacks.
     static DeviceLanguage GetDeviceLanguage();
     static DeviceLanguage FromDevice(eng::SystemLanguage system, std::string_view localeCode);

@@ -69,7 +69,8 @@ TEST_P(LanguageChoiceTest, ChoiceBeatsProfileBeatsDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageChoiceTest,
     ::testing::Values(ChoiceCase{"MsLocaleIsMalay", S::German, "ms", {}, {}, DL::Malay},
-                      ChoiceCase{"MsWithRegionIsNotMalay", S::English, "ms-MY", {}, {}, DL::English},
+                      ChoiceCase{"MsWithRegionIsMalay", S::Unknown, "ms-MY", {}, {}, DL::Malay},
+                      ChoiceCase{"MsPrefixOfAnotherCodeIsNot", S::English, "mso", {}, {}, DL::English},
                       ChoiceCase{"HindiGivesEnglish", S::Hindi, "hi-IN", {}, {}, DL::English},
                       ChoiceCase{"PlainChineseGivesEnglish", S::Chinese, "zh", {}, {}, DL::English},
                       ChoiceCase{"NorwegianGivesEnglish", S::Norwegian, "nb-NO", {}, {}, DL::English},
