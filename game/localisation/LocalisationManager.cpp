@@ -122,6 +122,7 @@ void LocalisationManager::ReadTable(const eng::TextAsset* asset, DeviceLanguage 
     // it falls back to column 2 rather than keeping the old language's text.
     _stringTable.clear();
     _languages.clear();
+    _stringTable.reserve(static_cast<std::size_t>(reader.RowCount()));
     if (reader.RowCount() == 0) return;
     const int headerCells = reader.GetRowElementCount(0);
     if (headerCells < 2) {
@@ -148,9 +149,13 @@ void LocalisationManager::ReadTable(const eng::TextAsset* asset, DeviceLanguage 
                              "cell(s); its text in column", c, "skipped");
                 continue;
             }
-            const std::string& text = reader.GetRowElement(r, c);
+            const std::string_view text = reader.GetRowElement(r, c);
             if (text.empty()) continue;
-            _stringTable["$(" + reader.GetRowElement(r, 0) + ")"] = text;
+            const std::string_view id = reader.GetRowElement(r, 0);
+            std::string key;
+            key.reserve(id.size() + 3);
+            key.append("$(").append(id).push_back(')');
+            _stringTable.insert_or_assign(std::move(key), std::string(text));
         }
     }
 }

@@ -1,6 +1,7 @@
 // The CSV reader's quoting and line rules, cell by cell.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ Rows Read(const std::string& text) {
     Rows rows;
     for (int r = 0; r < reader.RowCount(); ++r) {
         CSVReader::Row row;
-        for (int c = 0; c < reader.GetRowElementCount(r); ++c) row.push_back(reader.GetRowElement(r, c));
+        for (int c = 0; c < reader.GetRowElementCount(r); ++c) row.emplace_back(reader.GetRowElement(r, c));
         rows.push_back(row);
     }
     return rows;
@@ -31,7 +32,15 @@ struct ParseCase {
 
 class CSVParseTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(CSVParseTest, GivesTheCellsOfEachRow) { EXPECT_EQ(Read(GetParam().text), GetParam().rows); }
+TEST_P(CSVParseTest, GivesTheCellsOfEachRow) {
+    EXPECT_EQ(Read(GetParam().text), GetParam().rows);
+    // The static parse of the same text, with the load's line end added, agrees.
+    std::string text = GetParam().text;
+    if (text.back() != '\n') text.push_back('\n');
+    Rows rows;
+    CSVReader::ParseText(rows, text);
+    EXPECT_EQ(rows, GetParam().rows);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CSVParseTest,
@@ -53,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SpacesStay", " a , b \n", {{" a ", " b "}}},
         ParseCase{"Utf8Untouched", "ключ,\"日本語, ไทย\"\n", {{"ключ", "日本語, ไทย"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CSVReader, CellsOutOfRangeThrowInsteadOfReadingPastTheRow) {
+    CSVReader reader;
+    reader.LoadFromText("a,b\nc\n");
+    EXPECT_EQ(reader.GetRowElementCount(1), 1);
+    EXPECT_THROW(reader.GetRowElement(1, 1), std::out_of_range);
+    EXPECT_THROW(reader.GetRowElementCount(2), std::out_of_range);
+}
 
 TEST(CSVReader, ColumnCountIsTheLongestRow) {
     CSVReader reader;
