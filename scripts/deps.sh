@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsdl2-dev libepoxy-dev libstb-dev
-  libfreetype-dev fonts-dejavu-core libcli11-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk libcli11-dev
   libboost-graph-dev python3
 )
 

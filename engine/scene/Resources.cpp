@@ -37,26 +37,30 @@ std::string StripExtensions(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-Index BuildIndex(const fs::path& root) {
-    Index idx;
-    idx.root = root;
+// Adds the files under root; names already taken by an earlier root stay theirs.
+void AddToIndex(Index& idx, const fs::path& root) {
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return idx;
+    if (!fs::is_directory(root, ec)) return;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         fs::path rel = fs::relative(it->path(), root);
         std::string file = StripExtensions(rel.filename().string());
         fs::path name = rel.parent_path() / file;
-        idx.byName.emplace(name.generic_string(), it->path());
+        if (!idx.byName.emplace(name.generic_string(), it->path()).second) continue;
         idx.byFileName[file].push_back(it->path());
     }
-    return idx;
 }
 
 const Index& GetIndex(bool templates) {
     auto& s = State();
     auto& slot = templates ? s.templates : s.resources;
-    if (!slot) slot = BuildIndex(Folders::AssetsPath() / (templates ? "templates" : "resources"));
+    if (!slot) {
+        slot.emplace();
+        slot->root = Folders::AssetsPath() / (templates ? "templates" : "resources");
+        AddToIndex(*slot, slot->root);
+        // What the build writes (version and build records) comes after the assets' own.
+        if (!templates) AddToIndex(*slot, Folders::BuildResourcesPath());
+    }
     return *slot;
 }
 } // namespace

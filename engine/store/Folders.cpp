@@ -12,6 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 
+#ifndef GAME_BUILD_RESOURCES_DIR
+#define GAME_BUILD_RESOURCES_DIR "build-resources"
+#endif
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
 #endif
@@ -74,6 +77,7 @@ struct FolderState {
     std::optional<fs::path> persistent;
     bool persistentCreated = false;
     std::optional<fs::path> assets;
+    std::optional<fs::path> buildResources;
 };
 
 FolderState& State() {
@@ -112,6 +116,17 @@ fs::path Folders::AssetsPath() {
 }
 
 void Folders::SetAssetsPath(const fs::path& path) { State().assets = Absolute(path); }
+
+fs::path Folders::BuildResourcesPath() {
+    auto& s = State();
+    if (!s.buildResources) {
+        if (auto dir = Env("GAME_BUILD_RESOURCES")) s.buildResources = Absolute(*dir);
+        else s.buildResources = fs::path(GAME_BUILD_RESOURCES_DIR);
+    }
+    return *s.buildResources;
+}
+
+void Folders::SetBuildResourcesPath(const fs::path& path) { State().buildResources = Absolute(path); }
 
 fs::path Folders::StreamingAssetsPath() { return AssetsPath() / "streaming"; }
 

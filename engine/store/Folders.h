@@ -15,6 +15,11 @@ public:
     // $GAME_ASSETS, else the folder the build was configured with, unless set.
     static std::filesystem::path AssetsPath();
     static void SetAssetsPath(const std::filesystem::path& path);
+    // Resources the build writes (version, build time, build records), found
+    // by name after those under <assets>/resources: $GAME_BUILD_RESOURCES,
+    // else the folder the build was configured with, unless set.
+    static std::filesystem::path BuildResourcesPath();
+    static void SetBuildResourcesPath(const std::filesystem::path& path);
     // <assets>/streaming: files read as they are, not through the resource loader.
     static std::filesystem::path StreamingAssetsPath();
 

@@ -40,7 +40,16 @@ std::function<bool()>& RunningTestQuery() {
 // A test scene's root asks that levels are neither loaded nor completed.
 bool RunningTest() { return RunningTestQuery() && RunningTestQuery()(); }
 
+std::function<std::string(const std::string&)>& Localiser() {
+    static std::function<std::string(const std::string&)> localise;
+    return localise;
+}
+
 } // namespace
+
+void LevelManager::SetLocaliser(std::function<std::string(const std::string&)> localise) {
+    Localiser() = std::move(localise);
+}
 
 void LevelManager::SetRunningTestQuery(std::function<bool()> query) { RunningTestQuery() = std::move(query); }
 
@@ -145,9 +154,9 @@ std::string LevelManager::GetLocalisedLevelNameKey(LevelName level) const {
 }
 
 std::string LevelManager::GetLocalisedLevelName(LevelName level) const {
-    // The string table shows a key it has no text for as the key itself;
-    // until it reads its texts every name reads so.
-    return GetLocalisedLevelNameKey(level);
+    std::string key = GetLocalisedLevelNameKey(level);
+    if (key.empty() || !Localiser()) return key;
+    return Localiser()(key);
 }
 
 // ---- progress -----------------------------------------------------------------------

@@ -32,6 +32,10 @@ public:
     // How the catalogue learns whether the live scene root is a test scene
     // (the root's library sits above this one and installs it when it loads).
     static void SetRunningTestQuery(std::function<bool()> query);
+    // How level names are localised: the string table's library sits above
+    // this one and installs its lookup when it loads; without one a key reads
+    // as itself, as the table shows a key it has no text for.
+    static void SetLocaliser(std::function<std::string(const std::string&)> localise);
 
     // The catalogue entry of the active scene; None outside the catalogue.
     static LevelName CurrentLevel();

@@ -1,12 +1,15 @@
 #include "engine/render/gl/FontAtlas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <set>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
@@ -43,6 +46,18 @@ FT_Library Library() {
     return s.library;
 }
 
+// "file.ttc#2" names face 2 of a collection; any other name face 0.
+std::pair<std::string, int> SplitFaceIndex(const std::string& name) {
+    const auto hash = name.rfind('#');
+    if (hash == std::string::npos || hash + 1 >= name.size()) return {name, 0};
+    int index = 0;
+    for (std::size_t i = hash + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || index > 1000) return {name, 0};
+        index = index * 10 + (name[i] - '0');
+    }
+    return {name.substr(0, hash), index};
+}
+
 // The file a font name stands for, or "" when none exists.
 std::string FontPath(const std::string& name) {
     if (name.empty()) return FontAtlas::kDefaultFontPath;
@@ -65,8 +80,9 @@ FontAtlas* FontAtlas::Get(const std::string& fontName) {
     if (!Library()) return nullptr;
 
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-    const std::string path = FontPath(fontName);
-    if (path.empty() || !atlas->Open(path)) {
+    const auto [file, faceIndex] = SplitFaceIndex(fontName);
+    const std::string path = FontPath(file);
+    if (path.empty() || !atlas->Open(path, faceIndex)) {
         if (fontName.empty()) {
             if (s.warned.insert(fontName).second) Log::Error(std::string("The default font ") + kDefaultFontPath + " could not be opened");
             return nullptr;
@@ -93,18 +109,21 @@ void FontAtlas::Reset() {
 }
 
 FontAtlas::~FontAtlas() {
+    // The HarfBuzz font refers to the face, so it goes first.
+    if (_hbFont) hb_font_destroy(static_cast<hb_font_t*>(_hbFont));
     if (_face) FT_Done_Face(static_cast<FT_Face>(_face));
 }
 
-bool FontAtlas::Open(const std::string& path) {
+bool FontAtlas::Open(const std::string& path, int faceIndex) {
     FT_Face face = nullptr;
-    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0) return false;
+    if (FT_New_Face(Library(), path.c_str(), faceIndex, &face) != 0) return false;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     if (FT_Set_Pixel_Sizes(face, 0, kPixelSize) != 0) {
         FT_Done_Face(face);
         return false;
     }
     _face = face;
+    _hbFont = hb_ft_font_create_referenced(face);
     _ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
     _descender = static_cast<float>(face->size->metrics.descender) / 64.0f;
     if (_ascender - _descender <= 0.0f) {
@@ -143,12 +162,38 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+std::vector<FontAtlas::ShapedGlyph> FontAtlas::Shape(const std::u32string& line) {
+    std::vector<ShapedGlyph> out;
+    if (line.empty()) return out;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(line.data()), static_cast<int>(line.size()), 0,
+                        static_cast<int>(line.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(static_cast<hb_font_t*>(_hbFont), buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    out.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        // Positions come in 26.6 fixed point, as the face's pixel size sets them.
+        out.push_back(ShapedGlyph{info[i].codepoint, static_cast<float>(pos[i].x_advance) / 64.0f,
+                                  Vector2(static_cast<float>(pos[i].x_offset) / 64.0f,
+                                          static_cast<float>(pos[i].y_offset) / 64.0f)});
+    }
+    hb_buffer_destroy(buffer);
+    return out;
+}
+
 const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codepoint) {
-    auto it = _glyphs.find(codepoint);
+    return GlyphForIndex(FT_Get_Char_Index(static_cast<FT_Face>(_face), codepoint));
+}
+
+const FontAtlas::Glyph& FontAtlas::GlyphForIndex(unsigned glyphIndex) {
+    auto it = _glyphs.find(glyphIndex);
     if (it != _glyphs.end()) return it->second;
     Glyph g;
     FT_Face face = static_cast<FT_Face>(_face);
-    if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) == 0) {
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         g.advance = static_cast<float>(slot->advance.x) / 64.0f;
@@ -173,7 +218,7 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codepoint) {
             }
         }
     }
-    return _glyphs.emplace(codepoint, g).first->second;
+    return _glyphs.emplace(glyphIndex, g).first->second;
 }
 
 float FontAtlas::Kerning(char32_t left, char32_t right) {

@@ -5,12 +5,17 @@
 // up; a full atlas grows upwards (existing glyphs keep their pixels), up to
 // 4096 rows, after which new glyphs are drawn as nothing (logged once).
 //
+// Text is shaped by HarfBuzz before it is drawn, so scripts whose letters
+// join or reorder (Devanagari, Thai) come out as the font means them.
+//
 // Fonts: "" is DejaVu Sans; any other name is a file under <assets>/fonts
-// (the name itself, or with ".ttf" / ".otf"), else a path. A font that
-// cannot be opened falls back to the default (logged once a name).
+// (the name itself, or with ".ttf" / ".otf"), else a path. A name ending in
+// "#N" opens face N of a font collection (".ttc"). A font that cannot be
+// opened falls back to the default (logged once a name).
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/Texture2D.h"
@@ -39,8 +44,20 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
+    // One glyph of shaped text: which glyph, how far the pen moves after it
+    // and where it sits against the pen, pixels (+y up).
+    struct ShapedGlyph {
+        unsigned index = 0;
+        float advance = 0.0f;
+        Vector2 offset{0.0f};
+    };
+    // The glyphs of one line of text in drawing order, shaped with the
+    // font's own rules (script and direction guessed from the text).
+    std::vector<ShapedGlyph> Shape(const std::u32string& line);
+
     // Rasterises the glyph the first time; a code point the font lacks gives its missing-glyph box.
     const Glyph& GlyphFor(char32_t codepoint);
+    const Glyph& GlyphForIndex(unsigned glyphIndex);
     // Extra advance between two code points, pixels (usually 0 or negative).
     float Kerning(char32_t left, char32_t right);
     // Above and below the baseline, pixels (descender is negative).
@@ -53,11 +70,12 @@ public:
 
 private:
     FontAtlas() = default;
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, int faceIndex);
     bool Place(int w, int h, int& x, int& y);
 
-    void* _face = nullptr; // FT_Face
-    std::map<char32_t, Glyph> _glyphs;
+    void* _face = nullptr;    // FT_Face
+    void* _hbFont = nullptr;  // hb_font_t over the face
+    std::map<unsigned, Glyph> _glyphs; // by glyph index
     std::shared_ptr<Texture2D> _texture;
     float _ascender = 0.0f;
     float _descender = 0.0f;

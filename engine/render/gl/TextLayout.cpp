@@ -58,21 +58,17 @@ TextLayout::Result TextLayout::Build(const TextMesh& text, FontAtlas& atlas) {
     const float scale = em / static_cast<float>(FontAtlas::kPixelSize);
     const float ascent = atlas.ascender() / (atlas.ascender() - atlas.descender());
 
-    std::vector<std::u32string> lines;
-    for (const std::string& line : text.Lines()) lines.push_back(DecodeUtf8(line));
-
+    // Control characters draw nothing; the rest of each line is shaped as one run.
     auto visible = [](char32_t c) { return c >= 0x20 && c != 0x7F; };
+    std::vector<std::vector<FontAtlas::ShapedGlyph>> lines;
     std::vector<float> widths;
     float widest = 0.0f;
-    for (const auto& line : lines) {
+    for (const std::string& text8 : text.Lines()) {
+        std::u32string line = DecodeUtf8(text8);
+        std::erase_if(line, [&](char32_t c) { return !visible(c); });
+        lines.push_back(atlas.Shape(line));
         float w = 0.0f;
-        char32_t previous = 0;
-        for (char32_t c : line) {
-            if (!visible(c)) continue;
-            if (previous) w += atlas.Kerning(previous, c) * scale;
-            w += atlas.GlyphFor(c).advance * scale;
-            previous = c;
-        }
+        for (const auto& g : lines.back()) w += g.advance * scale;
         widths.push_back(w);
         widest = std::max(widest, w);
     }
@@ -86,16 +82,13 @@ TextLayout::Result TextLayout::Build(const TextMesh& text, FontAtlas& atlas) {
         if (text.alignment == TextAlignment::Center) pen += (widest - widths[li]) * 0.5f;
         else if (text.alignment == TextAlignment::Right) pen += widest - widths[li];
         const float baseline = result.blockTopLeft.y - ascent * em - spacing * static_cast<float>(li);
-        char32_t previous = 0;
-        for (char32_t c : lines[li]) {
-            if (!visible(c)) continue;
-            if (previous) pen += atlas.Kerning(previous, c) * scale;
-            previous = c;
-            const FontAtlas::Glyph& g = atlas.GlyphFor(c);
+        for (const FontAtlas::ShapedGlyph& shaped : lines[li]) {
+            const FontAtlas::Glyph& g = atlas.GlyphForIndex(shaped.index);
+            const float penX = pen + shaped.offset.x * scale, penY = baseline + shaped.offset.y * scale;
             if (g.width > 0 && g.height > 0) {
                 const Vector4 uv = atlas.UvRect(g);
-                const float x0 = pen + g.bearing.x * scale, x1 = x0 + static_cast<float>(g.width) * scale;
-                const float y1 = baseline + g.bearing.y * scale, y0 = y1 - static_cast<float>(g.height) * scale;
+                const float x0 = penX + g.bearing.x * scale, x1 = x0 + static_cast<float>(g.width) * scale;
+                const float y1 = penY + g.bearing.y * scale, y0 = y1 - static_cast<float>(g.height) * scale;
                 auto v = [&](float x, float y, float u, float t) {
                     DrawVertex d;
                     d.position = Vector3(x, y, 0.0f);
@@ -108,7 +101,7 @@ TextLayout::Result TextLayout::Build(const TextMesh& text, FontAtlas& atlas) {
                 const DrawVertex tr = v(x1, y1, uv.z, uv.w), br = v(x1, y0, uv.z, uv.y);
                 result.triangles.insert(result.triangles.end(), {bl, tl, tr, bl, tr, br});
             }
-            pen += g.advance * scale;
+            pen += shaped.advance * scale;
         }
     }
     return result;

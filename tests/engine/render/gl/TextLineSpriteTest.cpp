@@ -2,6 +2,8 @@
 // atlas, camera-facing line strips, sprite quads; and how they draw.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
@@ -170,6 +172,57 @@ TEST_F(TextLayoutTest, UnknownFontFallsBackToTheDefaultWithAWarning) {
     EXPECT_EQ(FontAtlas::Get("NoSuchFont"), atlas);
     EXPECT_EQ(FontAtlas::Get("NoSuchFont"), atlas);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+// ---- shaping ---------------------------------------------------------------------
+
+constexpr const char* kDevanagariFont = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+constexpr const char* kThaiFont = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
+constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+FontAtlas* Installed(const char* font) {
+    return std::filesystem::is_regular_file(font) ? FontAtlas::Get(font) : nullptr;
+}
+
+TEST(TextShaping, DevanagariConjunctsJoinAndVowelSignsMoveBeforeTheirConsonant) {
+    FontAtlas* atlas = Installed(kDevanagariFont);
+    if (!atlas) GTEST_SKIP() << kDevanagariFont << " is not installed";
+    // ka + virama + ssa is one conjunct glyph, not three.
+    EXPECT_EQ(atlas->Shape(U"\u0915\u094D\u0937").size(), 1u);
+    // The i sign follows ka in the text but is drawn before it.
+    const auto ki = atlas->Shape(U"\u0915\u093F");
+    ASSERT_EQ(ki.size(), 2u);
+    EXPECT_EQ(ki[1].index, atlas->Shape(U"\u0915").front().index);
+}
+
+TEST(TextShaping, ThaiMarksSitOnTheirBaseWithoutAdvancing) {
+    FontAtlas* atlas = Installed(kThaiFont);
+    if (!atlas) GTEST_SKIP() << kThaiFont << " is not installed";
+    // ko kai with mai ek: the tone mark takes no room of its own.
+    const auto shaped = atlas->Shape(U"\u0E01\u0E48");
+    ASSERT_EQ(shaped.size(), 2u);
+    EXPECT_GT(shaped[0].advance, 0.0f);
+    EXPECT_EQ(shaped[1].advance, 0.0f);
+}
+
+TEST(TextShaping, ACollectionFaceIsChosenByItsNumber) {
+    if (!Installed(kCjkFont)) GTEST_SKIP() << kCjkFont << " is not installed";
+    FontAtlas* first = FontAtlas::Get(kCjkFont);
+    FontAtlas* second = FontAtlas::Get(std::string(kCjkFont) + "#1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, FontAtlas::Get("")); // opened, not fallen back to the default
+    // Every face of the collection has the common ideographs.
+    EXPECT_GT(second->GlyphFor(U'\u4E2D').width, 0);
+}
+
+TEST(TextShaping, LayoutDrawsOneQuadPerShapedGlyph) {
+    FontAtlas* atlas = Installed(kDevanagariFont);
+    if (!atlas) GTEST_SKIP() << kDevanagariFont << " is not installed";
+    auto* text = GameObject::Create("Hindi")->AddComponent<TextMesh>();
+    text->text = "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7"; // the conjunct above, in UTF-8
+    EXPECT_EQ(TextLayout::Build(*text, *atlas).triangles.size(), 6u);
 }
 
 // ---- lines -----------------------------------------------------------------------
