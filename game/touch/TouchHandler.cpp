@@ -465,7 +465,8 @@ bool TouchHandler::CheckForHoverOverUI(Vector2 pointer) {
 
 void TouchHandler::HoverCheck(Vector2 pointer) {
     const bool overUI = CheckForHoverOverUI(pointer);
-    // The rig's mouse-wheel focus follows overUI once the rig has one.
+    // The wheel zooms the level only while the pointer is not over the UI.
+    if (ICameraRig* rig = gameCamera.get()) rig->SetHasMouseWheelFocus(!overUI);
     if (overUI || cameraRigAllowsFreeZoom()) return;
     if (!InterfaceCollectorService::IsValid() || !_camera) return;
     const std::vector<IHoverable*> hoverables =
