@@ -1,4 +1,5 @@
 #include "game/touch/TouchHandler.h"
+#include "game/touch/TouchLogger.h"
 
 #include <algorithm>
 #include <limits>
@@ -93,6 +94,7 @@ void TouchHandler::Start() {
     mask = _touchableLayer >= 0 ? (1 << _touchableLayer) : 0;
     if (!gameCamera) gameCamera = GetComponent<ICameraRig>();
     _camera = GetComponent<eng::Camera>();
+    _touchLogger = GetComponent<TouchLogger>();
     if (!_uiHandler) {
         if (GameObject* ui = GameObject::Find("UICamera"))
             for (auto& c : ui->components())
@@ -335,6 +337,7 @@ void TouchHandler::SingleTapCheck() {
 // ---- routing --------------------------------------------------------------------------
 
 void TouchHandler::OnTouchBegan(const TouchPtr& touch) {
+    LogEvent(*touch);
     GameObject* rig = cameraRigObject();
     if (_touches.size() == 2) {
         // The second finger: the first finger's touch goes over to the camera rig.
@@ -417,7 +420,12 @@ void TouchHandler::OnTouchTapEnded(const TouchPtr& touch) {
     if (GameTouchable* t = OwnerTouchable(*touch)) t->OnTouchBegan(*touch);
 }
 
+void TouchHandler::LogEvent(const GameTouch& touch) {
+    if (TouchLogger* logger = _touchLogger.get()) logger->LogEvent(touch);
+}
+
 void TouchHandler::OnTouchMoved(const TouchPtr& touch) {
+    LogEvent(*touch);
     if (GameTouchable* owner = OwnerTouchable(*touch)) owner->OnTouchMoved(*touch);
 }
 
@@ -429,6 +437,8 @@ void TouchHandler::FinishTouch(const TouchPtr& touch, bool cancelled) {
     // The caller's handle keeps the record alive while the owner runs, even
     // when the owner's reaction takes it out of the table.
     touch->endTime = eng::Time::time();
+    if (cancelled) touch->phase = TouchPhase::Canceled;
+    LogEvent(*touch);
     if (GameTouchable* owner = OwnerTouchable(*touch)) {
         if (cancelled) {
             CancelScope scope(_cancelling, touch.get());
