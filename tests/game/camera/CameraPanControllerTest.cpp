@@ -224,6 +224,23 @@ TEST_F(CameraRigTest, ADoubleTapZoomsInAndThenOut) {
     EXPECT_NEAR(rig->zoom(), 0.952381f, 1e-5f);
 }
 
+TEST_F(CameraRigTest, ATouchOfferedAgainIsHeldOnceAndASecondFingerStillPinches) {
+    Load();
+    GameTouch& a = Touch(1, {440.0f, 960.0f});
+    rig->OnTouchBegan(a); // a re-offered tap
+    EXPECT_EQ(rig->touchCount(), 1);
+    GameTouch& b = Touch(2, {640.0f, 960.0f});
+    EXPECT_EQ(rig->touchCount(), 2);
+    a.pos.x = 340.0f;
+    b.pos.x = 740.0f;
+    Frame();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f);
+    GameTouch& third = Touch(3, kCentre);
+    EXPECT_EQ(rig->touchCount(), 2) << "a third touch is refused";
+    rig->OnTouchEnded(third);
+    EXPECT_EQ(rig->touchCount(), 2);
+}
+
 // ---- reference view size ----
 
 class Landscape : public IOrientationOverrideProjectPlatformConfiguration {
