@@ -59,7 +59,7 @@ bool CameraLookAtPoint::Ready() {
     if (panBounds && panController && _camPosTarget) return true;
     if (!_reportedMissing) {
         _reportedMissing = true;
-        D::Error("CameraLookAtPoint: no", !panBounds ? "pan bounds" : "camera rig", "to move; the look-at does nothing",
+        D::Error("CameraLookAtPoint has no", !panBounds ? "pan bounds" : "camera rig", "to move and does nothing",
                  gameObject());
     }
     return false;

@@ -114,8 +114,8 @@ void CameraPanController::Awake() {
     _camera = GetComponent<eng::Camera>();
     if (!_camera || !bounds || !panCurve) {
         // One error; the rig then stays inert rather than guess.
-        D::Error("CameraPanController: missing", !_camera ? "camera" : !bounds ? "bounds" : "panCurve",
-                 "; the rig does nothing", gameObject());
+        D::Error("CameraPanController has no", !_camera ? "camera" : !bounds ? "bounds" : "panCurve",
+                 "and does nothing", gameObject());
         _inert = true;
     }
     if (IEasingCurve* curve = panCurve.get()) _zoomSnapEaser.curve = curve->EasingCurve();
