@@ -11,6 +11,9 @@ namespace eng {
 class AndroidBridge {
 public:
     static bool isAvailable() { return false; }
+    // The runtime's Android player class; its static field "currentActivity"
+    // holds the running activity.
+    static constexpr const char* kPlayerClass = "game.runtime.PlayerActivity";
     // Logs the one warning for this class or interface name (thread-safe).
     static void ReportUnavailable(std::string_view what, std::string_view name);
     // Every name warns again.

@@ -12,6 +12,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/scene/Behaviour.h"
+#include "game/touch/IEasingCurve.h"
 
 namespace eng {
 
@@ -25,9 +26,11 @@ template <class T> class TypeBuilder;
 
 } // namespace eng
 
-class AnimationCurveDefinition : public eng::Behaviour {
+class AnimationCurveDefinition : public eng::Behaviour, public IEasingCurve {
 public:
     static void Reflect(eng::TypeBuilder<AnimationCurveDefinition>& t);
 
     eng::AnimationCurve curve;
+
+    const eng::AnimationCurve& EasingCurve() const override { return curve; }
 };

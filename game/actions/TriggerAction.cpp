@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "game/actions/RealTimeAnimation.h"
 #include "game/actions/RoutineRelay.h"
+#include "game/camera/CameraShaker.h"
 #include "game/core/D.h"
 #include "game/scene/GameScene.h"
 
@@ -28,6 +29,9 @@ namespace {
 const eng::ResetRegistration s_reset(100, [] {
     while (TriggerAction::FastForward()) TriggerAction::SetFastForward(false);
 });
+
+// The camera shaker sits below the actions and asks through this hook.
+const bool s_shakerHook = (CameraShaker::isFastForwarding() = [] { return TriggerAction::FastForward(); }, true);
 
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "game/pieces/DragHistory.h"
+#include "game/touch/DragHistory.h"
 #include "game/pieces/Draggable.h"
 #include "game/pieces/NotchedSlider.h"
 

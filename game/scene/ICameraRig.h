@@ -11,4 +11,6 @@ public:
     virtual const eng::Vector2* PanBoundsSize() const = 0;
     // Whether photo mode's free zoom is on.
     virtual bool AllowsFreeZoom() const = 0;
+    // The hub's hover pass: whether the pointer is over the level (true) or the UI.
+    virtual void SetHasMouseWheelFocus(bool value) = 0;
 };

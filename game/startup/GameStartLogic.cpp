@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/checkpoints/LevelProgress.h"
 #include "game/core/D.h"
+#include "game/device/DeviceUtils.h"
+#include "game/device/PerformanceSettings.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
 #include "game/scene/GameScene.h"
@@ -25,8 +27,9 @@ bool GameStartLogic::qualitySetUp() { return s_qualitySetUp; }
 
 void GameStartLogic::SetupQuality() {
     if (s_qualitySetUp) return;
-    // The display settings (anti-aliasing level 2, the device's highest frame
-    // rate) are applied here once they exist as their own settings object.
+    // Anti-aliasing level 2 and the device's highest frame rate, unless the
+    // player chose otherwise (landscape only).
+    QLCommon::PerformanceSettings::Instance().Init(2, CorvaneCommon::DeviceUtils::Instance().GetMaxFPS());
     s_qualitySetUp = true;
 }
 

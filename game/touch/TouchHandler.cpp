@@ -1,4 +1,5 @@
 #include "game/touch/TouchHandler.h"
+#include "game/touch/TouchLogger.h"
 
 #include <algorithm>
 #include <limits>
@@ -101,6 +102,7 @@ void TouchHandler::Start() {
     mask = _touchableLayer >= 0 ? (1 << _touchableLayer) : 0;
     if (!gameCamera) gameCamera = GetComponent<ICameraRig>();
     _camera = GetComponent<eng::Camera>();
+    _touchLogger = GetComponent<TouchLogger>();
     if (!_uiHandler) {
         if (GameObject* ui = GameObject::Find("UICamera"))
             for (auto& c : ui->components())
@@ -343,6 +345,7 @@ void TouchHandler::SingleTapCheck() {
 // ---- routing --------------------------------------------------------------------------
 
 void TouchHandler::OnTouchBegan(const TouchPtr& touch) {
+    LogEvent(*touch);
     GameObject* rig = cameraRigObject();
     if (_touches.size() == 2) {
         // The second finger: the first finger's touch goes over to the camera rig.
@@ -431,7 +434,12 @@ void TouchHandler::OnTouchTapEnded(const TouchPtr& touch) {
     if (GameTouchable* t = OwnerTouchable(*touch)) t->OnTouchBegan(*touch);
 }
 
+void TouchHandler::LogEvent(const GameTouch& touch) {
+    if (TouchLogger* logger = _touchLogger.get()) logger->LogEvent(touch);
+}
+
 void TouchHandler::OnTouchMoved(const TouchPtr& touch) {
+    LogEvent(*touch);
     if (GameTouchable* owner = OwnerTouchable(*touch)) owner->OnTouchMoved(*touch);
 }
 
@@ -443,6 +451,8 @@ void TouchHandler::FinishTouch(const TouchPtr& touch, bool cancelled) {
     // The caller's handle keeps the record alive while the owner runs, even
     // when the owner's reaction takes it out of the table.
     touch->endTime = eng::Time::time();
+    if (cancelled) touch->phase = TouchPhase::Canceled;
+    LogEvent(*touch);
     if (GameTouchable* owner = OwnerTouchable(*touch)) {
         if (cancelled) {
             CancelScope scope(_cancelling, touch.get());
@@ -479,7 +489,8 @@ bool TouchHandler::CheckForHoverOverUI(Vector2 pointer) {
 
 void TouchHandler::HoverCheck(Vector2 pointer) {
     const bool overUI = CheckForHoverOverUI(pointer);
-    // The rig's mouse-wheel focus follows overUI once the rig has one.
+    // The wheel zooms the level only while the pointer is not over the UI.
+    if (ICameraRig* rig = gameCamera.get()) rig->SetHasMouseWheelFocus(!overUI);
     if (overUI || cameraRigAllowsFreeZoom()) return;
     if (!InterfaceCollectorService::IsValid() || !_camera) return;
     const std::vector<IHoverable*> hoverables =

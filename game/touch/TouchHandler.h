@@ -40,6 +40,7 @@ class GameTouchable;
 class ICursorListener;
 class IHoverable;
 class IUITouchHandler;
+class TouchLogger;
 
 class TouchHandler : public eng::Behaviour {
 public:
@@ -151,5 +152,8 @@ private:
     eng::Vector3 _touchPosWorldSpace{0.0f};
     bool _touchActive = false;
     eng::Ref<IHoverable> _lastHover;
+    // The recorder on this object, when there is one.
+    eng::Ref<TouchLogger> _touchLogger;
+    void LogEvent(const GameTouch& touch);
 };
 

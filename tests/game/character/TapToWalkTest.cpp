@@ -242,9 +242,9 @@ TEST_F(TapToWalk, ASecondFingerMakesTheFirstTouchTheCamerasAndNobodyWalks) {
     input->TouchDown(1, ScreenOf("TileC") + Vector2(0.0f, -300.0f));
     Frame();
     EXPECT_EQ(hub->GetTouch(0)->owner.get(), camera);
-    // The second finger reaches neither the UI nor a tile; the camera rig
-    // takes no touch of its own yet, so it stays unowned.
-    EXPECT_EQ(hub->GetTouch(1)->owner.get(), nullptr);
+    // The second finger reaches neither the UI nor a tile: the camera rig
+    // takes it too, so the two fingers pinch.
+    EXPECT_EQ(hub->GetTouch(1)->owner.get(), camera);
     input->TouchUp(0);
     input->TouchUp(1);
     Frames(60);

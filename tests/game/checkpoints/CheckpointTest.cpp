@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "game/actions/TriggerAction.h"
 #include "game/camera/CameraLookAtPoint.h"
+#include "game/camera/CameraPanController.h"
 #include "game/checkpoints/Checkpoint.h"
 #include "game/checkpoints/LevelProgress.h"
 #include "game/checkpoints/LevelProgressStrand.h"
@@ -63,6 +64,13 @@ std::string KeepLevel() {
     return R"({"objects": [
       {"id": 1, "name": "GameScene", "components": [{"type": "GameScene", "sceneNavManager": {"ref": 2}}],
        "children": [{"id": 2, "name": "NavManager", "components": [{"type": "NavManager"}]}]},
+      {"id": 90, "name": "RigParent", "children": [
+        {"id": 91, "name": "Main Camera", "tag": "MainCamera", "components": [
+          {"type": "Camera", "orthographic": true, "orthographicSize": 10},
+          {"type": "CameraPanController", "bounds": {"ref": 92, "component": "CameraPanBounds"},
+           "panCurve": {"ref": 93, "component": "AnimationCurveDefinition"}}]},
+        {"id": 92, "name": "Bounds", "components": [{"type": "CameraPanBounds", "size": [20, 40]}]}]},
+      {"id": 93, "name": "Curve", "components": [{"type": "AnimationCurveDefinition", "curve": [[0, 0], [1, 1]]}]},
       {"id": 3, "name": "Progress", "components": [{"type": "LevelProgress", "defaultCheckpoint": {"ref": 10},
                                                     "levelIntroSequence": {"ref": 5}}]},
       {"id": 5, "name": "Intro", "components": [{"type": "TriggerableActionSequence", "actions": {"actions": [
@@ -93,8 +101,11 @@ protected:
     static LevelProgressStrand* S(const char* name) {
         return eng::GameObject::Find(name)->GetComponent<LevelProgressStrand>();
     }
-    static int Looks(const char* checkpoint) {
-        return eng::GameObject::Find(std::string("Look") + checkpoint)->GetComponent<CameraLookAtPoint>()->immediateLookAts;
+    // Whether the camera rig was last sent to the checkpoint's look-at point.
+    static bool LookedAt(const char* checkpoint) {
+        auto* look = eng::GameObject::Find(std::string("Look") + checkpoint)->GetComponent<CameraLookAtPoint>();
+        auto* rig = eng::GameObject::Find("Main Camera")->GetComponent<CameraPanController>();
+        return rig->lookAtPoint() == look;
     }
     static std::string Stored(float* time = nullptr) {
         std::string text;
@@ -183,8 +194,8 @@ TEST_F(CheckpointTest, RestoringReplaysTheSideStrandsFirstThenTheMainStrandEachA
     EXPECT_EQ(Replayed(), (std::vector<std::string>{"D1", "C1", "C2", "intro(live)"}));
     EXPECT_TRUE(C("C1")->IsReached() && C("C2")->IsReached() && C("D1")->IsReached());
     EXPECT_FALSE(C("C3")->IsReached() || C("D2")->IsReached());
-    EXPECT_EQ(Looks("C2"), 1);
-    EXPECT_EQ(Looks("C1"), 0);
+    EXPECT_TRUE(LookedAt("C2"));
+    EXPECT_FALSE(LookedAt("C1"));
     EXPECT_FLOAT_EQ(LevelManager::Instance().timeKeeper.playTimeSinceLevelStarted(), 300);
     EXPECT_FLOAT_EQ(C("C2")->triggerTime(), 300);
     EXPECT_FALSE(TriggerAction::FastForward());

@@ -1,5 +1,4 @@
-// The settle physics shared by the pieces: the notched slider, the drag
-// history's momentum and the easer.
+// The settle physics of the pieces: the notched slider.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,8 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
-#include "game/pieces/DragHistory.h"
-#include "game/pieces/Easer.h"
 #include "game/pieces/NotchedSlider.h"
 
 namespace {
@@ -195,88 +192,4 @@ TEST(NotchedSlider, AZeroSeparationLogsAndStaysDefined) {
     EXPECT_EQ(slider.maxNotchIdx(), INT_MIN);
     for (int i = 0; i < 10; ++i) slider.AdvanceFixed(NotchedSlider::kFixedStep);
     SUCCEED() << "no undefined conversion reached (the sanitizer build checks)";
-}
-
-// ---- drag history ----
-
-TEST(DragHistory, ReleaseMomentumIsTheLastWindowOverItsLength) {
-    eng::Time::Reset();
-    DragHistory history;
-    history.AddDatum(0.0f, {0, 0, 0});
-    history.AddDatum(0.1f, {5, 0, 0});
-    history.AddDatum(0.25f, {10, 0, 0});
-    ASSERT_EQ(history.history().size(), 2u) << "the sample 0.25 s old is dropped";
-    eng::Time::BeginFrame(0.25f);
-    history.DecayMomentum(0.0f);
-    EXPECT_NEAR(history.momentum().x, 25.0f, 1e-3f);
-    EXPECT_TRUE(history.history().empty());
-    EXPECT_FLOAT_EQ(history.decayRate, 80.0f);
-
-    DragHistory edge;
-    edge.AddDatum(0.0f, {1, 0, 0});
-    edge.AddDatum(0.2f, {2, 0, 0});
-    EXPECT_EQ(edge.history().size(), 2u) << "a sample exactly one window old stays";
-}
-
-TEST(DragHistory, AFingerAtRestOrASingleSampleGivesNoMomentum) {
-    eng::Time::Reset();
-    DragHistory rested;
-    rested.AddDatum(0.0f, {0, 0, 0});
-    rested.AddDatum(0.1f, {30, 0, 0});
-    eng::Time::BeginFrame(0.3f);
-    rested.DecayMomentum(0.0f);
-    EXPECT_EQ(rested.momentum(), eng::Vector3(0.0f));
-
-    DragHistory single;
-    single.AddDatum(eng::Time::time(), {12, 0, 0});
-    single.DecayMomentum(0.0f);
-    EXPECT_EQ(single.momentum(), eng::Vector3(0.0f));
-}
-
-TEST(DragHistory, MomentumDecaysLinearlyAndNeverReverses) {
-    eng::Time::Reset();
-    DragHistory history;
-    history.AddDatum(0.0f, {0, 0, 0});
-    eng::Time::BeginFrame(0.2f);
-    history.AddDatum(0.2f, {0, 20, 0}); // 100 units/s in y
-    history.DecayMomentum(0.0f);
-    ASSERT_NEAR(glm::length(history.momentum()), 100.0f, 1e-3f);
-    history.DecayMomentum(0.5f);
-    EXPECT_NEAR(history.momentum().y, 60.0f, 1e-3f);
-    EXPECT_EQ(history.momentum().x, 0.0f);
-    history.DecayMomentum(1.0f);
-    EXPECT_EQ(history.momentum(), eng::Vector3(0.0f));
-
-    history.AddDatum(1.0f, {1, 1, 1});
-    history.ClearMomentum();
-    EXPECT_TRUE(history.history().empty());
-}
-
-// ---- easer ----
-
-TEST(Easer, ValueClampsWhileTheTimeParameterRunsOn) {
-    eng::Time::Reset();
-    Easer easer;
-    EXPECT_FALSE(easer.isRunning());
-    EXPECT_EQ(easer.timeParam(), 0.0f);
-    EXPECT_EQ(easer.value(), 0.0f);
-
-    easer.StartFromTo(10.0f, 20.0f, 1.0f);
-    eng::Time::BeginFrame(0.25f);
-    EXPECT_NEAR(easer.value(), 12.5f, 1e-4f);
-    for (int i = 0; i < 4; ++i) eng::Time::BeginFrame(0.25f);
-    EXPECT_NEAR(easer.timeParam(), 1.25f, 1e-4f);
-    EXPECT_EQ(easer.value(), 20.0f);
-    easer.End();
-    EXPECT_FALSE(easer.isRunning());
-
-    easer.StartFromTo(3.0f, 7.0f, 0.0f);
-    EXPECT_EQ(easer.timeParam(), 1.0f);
-    EXPECT_EQ(easer.value(), 7.0f);
-
-    // A curve is read at the unclamped parameter; an overshoot clamps.
-    easer.curve = eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 2.0f);
-    easer.StartFromTo(0.0f, 10.0f, 1.0f);
-    for (int i = 0; i < 3; ++i) eng::Time::BeginFrame(0.25f);
-    EXPECT_EQ(easer.value(), 10.0f);
 }

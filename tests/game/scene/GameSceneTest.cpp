@@ -67,6 +67,7 @@ class TestRig : public eng::Behaviour, public ICameraRig {
 public:
     const eng::Vector2* PanBoundsSize() const override { return &size; }
     bool AllowsFreeZoom() const override { return false; }
+    void SetHasMouseWheelFocus(bool) override {}
     eng::Vector2 size{0.0f};
 };
 

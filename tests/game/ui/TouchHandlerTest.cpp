@@ -50,6 +50,8 @@ class TestRig : public eng::Behaviour, public ICameraRig {
 public:
     const eng::Vector2* PanBoundsSize() const override { return nullptr; }
     bool AllowsFreeZoom() const override { return false; }
+    void SetHasMouseWheelFocus(bool value) override { wheelFocus = value; }
+    int wheelFocus = -1;
 };
 
 class TouchHubTest : public ::testing::Test {
@@ -631,6 +633,25 @@ TEST_F(TouchHubTest, InLandscapeTheLastUIButtonHearsTheEndOfHoverBeforeTheNextHe
     input->MouseMove(Vector2(900.0f, 900.0f));
     Frame();
     EXPECT_EQ(log, "One.hover One.end Two.hover Two.end ");
+}
+
+TEST_F(TouchHubTest, InLandscapeTheRigHasWheelFocusExactlyWhileThePointerIsOffTheUI) {
+    OrientationOverrideManager::RegisterProjectPlatformConfiguration(std::make_unique<Landscape>());
+    GameObject::Create("Cursor")->AddComponent<QLCursor>();
+    GameObject* go = GameObject::Create("Button");
+    go->transform()->SetParent(ui->transform());
+    std::string log;
+    auto* b = go->AddComponent<HoverButton>();
+    b->log = &log;
+    b->screenRect = {300.0f, 300.0f, 100.0f, 100.0f};
+    auto* testRig = camera->GetComponent<TestRig>();
+    Frame();
+    input->MouseMove(Vector2(350.0f, 350.0f));
+    Frame();
+    EXPECT_EQ(testRig->wheelFocus, 0) << "over the UI";
+    input->MouseMove(Vector2(900.0f, 900.0f));
+    Frame();
+    EXPECT_EQ(testRig->wheelFocus, 1) << "over the level";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/pieces/Easer.h"
+#include "game/touch/Easer.h"
 
 #include "engine/math/Math.h"
 #include "engine/time/Time.h"

@@ -1,4 +1,4 @@
-#include "game/pieces/DragHistory.h"
+#include "game/touch/DragHistory.h"
 
 #include <algorithm>
 

@@ -1,0 +1,38 @@
+# Prelude's camera from outside: PLAY runs the scene still (base), with the
+# replay PINCH (the view must differ: it zoomed) and with RELEASE (the same
+# pinch then lifted: the view must differ from the pinched one and the camera
+# stand where it stood still), each for FRAMES_<run> frames into OUT.
+foreach(run base pinch release)
+  set(png "${OUT}/camera-${run}.png")
+  file(REMOVE "${png}")
+  set(replay)
+  if(run STREQUAL "pinch")
+    set(replay --replay "${PINCH}")
+  elseif(run STREQUAL "release")
+    set(replay --replay "${RELEASE}")
+  endif()
+  file(REMOVE_RECURSE "${OUT}/data-${run}")
+  execute_process(COMMAND "${PLAY}" --headless --scene "Prelude Export" --frames ${FRAMES_${run}} ${replay}
+                          --screenshot "${png}" --data "${OUT}/data-${run}" --report-object "Main Camera"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${png}")
+    message(FATAL_ERROR "play (${run}) exited with ${rc}\n${out}\n${err}")
+  endif()
+  if(err MATCHES "AddressSanitizer|LeakSanitizer|runtime error|\\[error\\]")
+    message(FATAL_ERROR "play (${run}) reported:\n${err}")
+  endif()
+  file(SHA256 "${png}" hash_${run})
+  string(REGEX MATCH "object Main Camera at \\([^)]*\\)" at_${run} "${out}")
+  if(NOT at_${run})
+    message(FATAL_ERROR "play (${run}) reported no camera position\n${out}")
+  endif()
+endforeach()
+if(hash_pinch STREQUAL hash_base)
+  message(FATAL_ERROR "the pinch did not change the view")
+endif()
+if(hash_release STREQUAL hash_pinch)
+  message(FATAL_ERROR "after the fingers lifted the view stayed zoomed")
+endif()
+if(NOT at_release STREQUAL at_base)
+  message(FATAL_ERROR "after the fingers lifted the camera is at ${at_release}, not ${at_base}")
+endif()
