@@ -151,7 +151,14 @@ void ReplayInputSource::Parse(std::string_view text, const std::string& sourceNa
                 bad("'wheel' takes <dy> [<dx>]");
                 continue;
             }
-            _frames[frame].scroll += Vector2(dx, dy);
+            // Several wheel lines of one frame add up; a sum beyond float range
+            // would make the frame (and the replay written back) unreadable.
+            const Vector2 sum = _frames[frame].scroll + Vector2(dx, dy);
+            if (!std::isfinite(sum.x) || !std::isfinite(sum.y)) {
+                bad("the wheel movement of this frame adds up beyond any number");
+                continue;
+            }
+            _frames[frame].scroll = sum;
         } else {
             bad("unknown event '" + kind + "'");
             continue;

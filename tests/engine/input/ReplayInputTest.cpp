@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -80,6 +82,18 @@ TEST(ReplayInput, EachKindOfMistakeIsReportedAndSkipped) {
         EXPECT_EQ(replay->malformedLineCount(), 1);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "t:4:"));
     }
+}
+
+TEST(ReplayInput, WheelLinesOfOneFrameThatAddUpBeyondAnyNumberAreRefused) {
+    LogCapture log;
+    auto replay = ReplayInputSource::FromText("frame 1 wheel 3e38\nframe 1 wheel 3e38\nframe 2 wheel 1\n", "t");
+    EXPECT_EQ(replay->eventCount(), 2);
+    EXPECT_EQ(replay->malformedLineCount(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "t:2:"));
+    InputFrame first;
+    replay->Poll(first);
+    EXPECT_TRUE(std::isfinite(first.scroll.y));
+    EXPECT_FLOAT_EQ(first.scroll.y, 3e38f);
 }
 
 TEST(ReplayInput, FormatReadsBackAsTheSameEvents) {
