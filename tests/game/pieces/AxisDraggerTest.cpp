@@ -14,6 +14,8 @@
 #include "game/nav/NavManager.h"
 #include "game/pieces/AxisDragger.h"
 #include "game/pieces/Draggable.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 
 using eng::GameObject;
 using eng::Vector3;
@@ -151,6 +153,31 @@ TEST_F(AxisDraggerTest, ATouchRefusedWhileLockedOpensTheMoveWhenItFirstDrags) {
     for (int i = 0; i < 600 && d->snapping(); ++i) Frames();
     EXPECT_EQ(nav->ReconfigurationCount(), 0);
     EXPECT_TRUE(piece->isStationary());
+}
+
+TEST_F(AxisDraggerTest, ALockCancelsTheDragInTheSameFrameAndClosesTheHandles) {
+    AxisDragger* d = Slider();
+    auto* piece = d->gameObject()->AddComponent<Draggable>();
+    GameObject* handleArt = At("Art", {0, 0, 0}, d->gameObject());
+    auto* anim = handleArt->AddComponent<eng::Animation>();
+    for (const char* name : {"Open", "Close"}) {
+        auto clip = std::make_shared<eng::AnimationClip>(name);
+        clip->SetLength(1.0f);
+        anim->AddClip(clip, name);
+    }
+    Frames();
+    Hold(d, {2.0f, 0.0f, 0.0f});
+    Frames(2);
+    piece->DisableDrag();
+    Frames();
+    EXPECT_FALSE(d->dragging()) << "cancelled in the frame the piece locks";
+    EXPECT_TRUE(d->snapping());
+    EXPECT_TRUE(anim->IsPlaying("Close"));
+    piece->EnableDrag();
+    Frames();
+    EXPECT_TRUE(anim->IsPlaying("Open"));
+    for (int i = 0; i < 600 && d->snapping(); ++i) Frames();
+    EXPECT_EQ(nav->ReconfigurationCount(), 0);
 }
 
 } // namespace
