@@ -1,0 +1,15 @@
+#pragma once
+// A plain 0..1 value read by blenders, fades and level scripts.
+#include "engine/scene/Behaviour.h"
+
+namespace eng { template <class T> class TypeBuilder; }
+
+class Interpolation : public eng::Behaviour {
+public:
+    static void Reflect(eng::TypeBuilder<Interpolation>& t);
+
+    float interpAmount = 0.0f;
+
+    void SetToOne() { interpAmount = 1.0f; }
+    void SetToZero() { interpAmount = 0.0f; }
+};
