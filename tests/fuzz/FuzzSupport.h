@@ -1,0 +1,44 @@
+#pragma once
+// What every fuzz target shares: each input runs on a fresh runtime (as each
+// test does), with a persistent data folder of the process's own that is
+// emptied before the input, and with the log silenced (errors about bad input
+// are expected; crashes, sanitizer reports and hangs are the faults).
+//
+// Set FUZZ_LOG=1 to see the log on standard error while looking into an input.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Resets the runtime when made and again when destroyed, so nothing one
+// input leaves behind reaches the next.
+class Input {
+public:
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The persistent data folder (empty at the start of the input).
+    const std::filesystem::path& dataFolder() const;
+};
+
+std::string_view Text(const std::uint8_t* data, std::size_t size);
+
+// Whether the targets check that what a store writes reads back the same
+// (FUZZ_NO_ROUNDTRIP=1 turns it off, to hunt only crashes past a known fault).
+bool CheckRoundTrips();
+
+// A broken promise of the code under test: printed, then the process aborts,
+// so the fuzzer keeps the input like any other crash.
+[[noreturn]] void Fail(std::string_view what, std::string_view detail = {});
+
+} // namespace fuzz
+
+#define FUZZ_CHECK(condition, detail)                                                                    \
+    do {                                                                                                 \
+        if (!(condition)) ::fuzz::Fail("check failed: " #condition " at " __FILE__ ":" + std::to_string(__LINE__), detail); \
+    } while (false)
