@@ -77,6 +77,8 @@ for t in "${targets[@]}"; do
   [ "$keep_corpus" -eq 1 ] || rm -rf "$corpus"
   mkdir -p "$corpus"
   cp "$root/tests/fuzz/corpus/$t/"* "$corpus/"
+  # A small level for each registered component type, every field written out.
+  [ "$t" = scene_file ] && "$bin/fuzz_scene_file" --dump-seeds="$corpus"
   dict=$build/dict/$t.dict
   : >"$dict"
   [[ "$json_targets" =~ " $t " ]] && cat "$root/tests/fuzz/dict/json.dict" >>"$dict"
@@ -98,7 +100,7 @@ for i in "${!targets[@]}"; do
   if [ "$status" -ne 0 ] || grep -qE '^(==[0-9]+==ERROR|SUMMARY: |==FUZZ==)|runtime error:' "$log"; then
     failed+=("$t")
     echo "FAILED $t (exit $status); log: $log"
-    grep -E 'ERROR|SUMMARY|runtime error|==FUZZ==|Test unit written|^    #[0-9] ' "$log" | head -30 | sed 's/^/  /'
+    grep -E 'ERROR|SUMMARY|runtime error|==FUZZ==|Test unit written|^    #[0-9] ' "$log" | head -30 | cut -c1-240 | sed 's/^/  /'
   else
     echo "ok $t: ${runs:-?} inputs in ${seconds}s"
   fi

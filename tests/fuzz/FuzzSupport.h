@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -31,6 +32,14 @@ std::string_view Text(const std::uint8_t* data, std::size_t size);
 // Whether the targets check that what a store writes reads back the same
 // (FUZZ_NO_ROUNDTRIP=1 turns it off, to hunt only crashes past a known fault).
 bool CheckRoundTrips();
+
+// A mutation for targets whose input is JSON: most of the time one change
+// to the parsed document (a number at the edge of what fields hold, a value
+// of another kind, a copied or dropped member or item, a word of the
+// document's or of `words` as a text or a key), written back compactly; else,
+// and for bytes that are no JSON, libFuzzer's own byte mutations.
+std::size_t MutateJson(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed,
+                       const std::vector<std::string>& words = {});
 
 // A broken promise of the code under test: printed, then the process aborts,
 // so the fuzzer keeps the input like any other crash.

@@ -132,6 +132,16 @@ std::string Dump(const eng::Json& j) { return j.dump(-1, ' ', false, eng::Json::
 
 } // namespace
 
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> w = {"Calm", "Curious", "Cross", "Far", "Low", "High", "center", "size", "#ff00ff"};
+        for (const auto* type : {&eng::RecordType<Everything>(), &eng::RecordType<Branch>(), &eng::RecordType<Leaf>()})
+            for (const auto& f : type->fields) w.push_back(f.name);
+        return w;
+    }();
+    return fuzz::MutateJson(data, size, maxSize, seed, words);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input input;
     const eng::Json j = eng::Json::parse(fuzz::Text(data, size), nullptr, false);

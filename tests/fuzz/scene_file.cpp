@@ -4,9 +4,13 @@
 // the loader. A file the loader refuses is logged; the scene then stays empty.
 //
 // `fuzz_scene_file --dump-dict=FILE` writes a fuzzing dictionary of the
-// registered type and field names and of the file's keys, and exits.
+// registered type and field names and of the file's keys, and exits;
+// `fuzz_scene_file --dump-seeds=FOLDER` writes one small level per
+// registered component type, holding that component with every field
+// written out, and exits.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -40,7 +44,8 @@ std::string DictionaryEntry(const std::string& word) {
     return out + "\\\"\"";
 }
 
-void DumpDictionary(const char* path) {
+// The file's keys and every registered type, field, target and message name.
+std::set<std::string> Names() {
     std::set<std::string> words = {"objects", "id",       "name",     "layer",     "tag",   "active",   "position",
                                    "rotation", "scale",   "components", "children", "template", "type", "component",
                                    "ref",      "instance", "index",   "asset"};
@@ -50,8 +55,12 @@ void DumpDictionary(const char* path) {
         for (const auto& m : t->targets) words.insert(m.name);
         for (const auto& m : t->messages) words.insert(m.name);
     }
+    return words;
+}
+
+void DumpDictionary(const char* path) {
     std::ofstream out(path);
-    for (const auto& w : words) out << DictionaryEntry(w) << "\n";
+    for (const auto& w : Names()) out << DictionaryEntry(w) << "\n";
     if (!out) {
         std::fprintf(stderr, "cannot write %s\n", path);
         std::exit(1);
@@ -59,13 +68,54 @@ void DumpDictionary(const char* path) {
     std::exit(0);
 }
 
+// A level root the components can find (ids past those Serialize gives).
+const char* const kLevelRoot = R"({"id": 1000001, "name": "GameScene",
+  "components": [{"type": "GameScene", "sceneNavManager": {"ref": 1000002}}],
+  "children": [{"id": 1000002, "name": "NavManager", "components": [{"type": "NavManager"}]}]})";
+
+void DumpSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const eng::TypeInfo* type : eng::TypeRegistry::All()) {
+        if (!type->isComponent || !type->create || type->name == "Transform") continue;
+        eng::Json level = eng::Json::object();
+        level["objects"] = eng::Json::array({eng::Json::parse(kLevelRoot)});
+        {
+            fuzz::Input input;
+            eng::GameObject* go = eng::World::Get().CreateObject(type->name);
+            go->AddComponent(*type);
+            level["objects"].push_back(eng::SceneFile::Serialize(*go));
+        }
+        std::ofstream out(folder / ("type-" + type->name + ".scene.json"));
+        out << level.dump(-1, ' ', false, eng::Json::error_handler_t::replace) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "cannot write into %s\n", folder.c_str());
+            std::exit(1);
+        }
+    }
+    std::exit(0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const std::string flag = "--dump-dict=";
-    for (int i = 1; i < *argc; ++i)
-        if (std::string((*argv)[i]).rfind(flag, 0) == 0) DumpDictionary((*argv)[i] + flag.size());
+    for (int i = 1; i < *argc; ++i) {
+        const std::string arg = (*argv)[i];
+        for (const std::string flag : {"--dump-dict=", "--dump-seeds="}) {
+            if (arg.rfind(flag, 0) != 0) continue;
+            const std::string value = arg.substr(flag.size());
+            if (flag == "--dump-dict=") DumpDictionary(value.c_str());
+            else DumpSeeds(value);
+        }
+    }
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+    static const std::vector<std::string> words = [] {
+        const auto names = Names();
+        return std::vector<std::string>(names.begin(), names.end());
+    }();
+    return fuzz::MutateJson(data, size, maxSize, seed, words);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

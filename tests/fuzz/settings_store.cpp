@@ -51,6 +51,11 @@ std::string FileText() {
 
 } // namespace
 
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+    static const std::vector<std::string> words = {"version", "values", "type", "value", "int", "float", "string", "nan", "inf", "-inf"};
+    return fuzz::MutateJson(data, size, maxSize, seed, words);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input input;
     const std::string_view bytes = fuzz::Text(data, size);

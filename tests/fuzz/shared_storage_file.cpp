@@ -3,6 +3,7 @@
 // and values in the same order.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/prefs/SharedStorageFile.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -21,6 +22,11 @@ std::string Listing(const SharedStorageFile& store) {
 }
 
 } // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+    static const std::vector<std::string> words = {"_intValues", "_stringValues", "_keys", "_values"};
+    return fuzz::MutateJson(data, size, maxSize, seed, words);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input input;
