@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libsdl2-dev libepoxy-dev libstb-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk libcli11-dev
   libboost-graph-dev python3
+  clang-14 libclang-rt-14-dev # libFuzzer and the sanitizer runtimes of the fuzz preset
 )
 
 missing=()

@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test with ctest; then builds a release build and runs every test
 # there too (a test must not depend on the build type). Arguments go to both
-# ctest runs.
+# ctest runs. Last, a short fuzzing run of every fuzz target (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -19,3 +19,4 @@ ctest --preset asan "$@"
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release "$@"
+scripts/fuzz.sh
