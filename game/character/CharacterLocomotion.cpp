@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
@@ -139,6 +140,13 @@ void CharacterLocomotion::LateUpdate() {
         UpdateEndSequence();
     }
     if (eng::Animation* anim = animSystem.get()) anim->Sample();
+    // The footsteps hear how long she has walked, every sixth frame (the
+    // parameter is global: the audio events take no event name for it).
+    if (--_frameCounter < 0) {
+        _frameCounter = 5;
+        if (eng::AudioEvents::HasAudioManager())
+            eng::AudioEvents::SetParameter("TimeSpentWalking", eng::Time::time() - _walkStartTime);
+    }
     UpdateShadow();
 }
 

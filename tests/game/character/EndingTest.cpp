@@ -7,6 +7,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioEvents.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/character/CharacterLocomotion.h"
@@ -125,6 +127,16 @@ TEST_F(EndingTest, MoodAndHatTargetsSetTheirFlagsAndTheSadPaceFollows) {
     EXPECT_EQ(her->_customAnimRequest.animName, "GoToSleep");
     EXPECT_FALSE(her->_customAnimRequest.blend);
     EXPECT_TRUE(her->_customAnimRequest.isPending);
+}
+
+TEST_F(EndingTest, TheFootstepsHearHowLongSheHasWalkedEverySixthFrame) {
+    eng::AudioEvents::ClearRecord();
+    WalkWorld::Frames(13);
+    std::vector<int> frames;
+    for (const eng::AudioCall& call : eng::AudioEvents::Recorded())
+        if (call.kind == eng::AudioCall::Kind::SetParameter && call.name == "TimeSpentWalking") frames.push_back(call.frame);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1] - frames[0], 6);
 }
 
 } // namespace
