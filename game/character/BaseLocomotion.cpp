@@ -16,6 +16,7 @@
 #include "game/character/CharacterLocomotion.h"
 #include "game/character/DropShadow.h"
 #include "game/character/WalkerSceneLinks.h"
+#include "game/core/D.h"
 #include "game/nav/NavBoundaryComponent.h"
 #include "game/nav/NavBrushComponent.h"
 #include "game/nav/NavBrushLink.h"
@@ -390,62 +391,266 @@ void BaseLocomotion::UpdateIdleLadderState() {
     transform()->SetPositionAndRotation(PositionOf(last), eng::math::LookRotation(currentDir, target->transform()->up()));
 }
 
-void BaseLocomotion::UpdateClimbState() {
-    // Stand-in for the stair, ladder and corner phases: each plays its clip,
-    // keeps the walker on its last valid brush turned between the two brushes,
-    // and ends when its clip has ended (at once when there is none). The
-    // easing, stair positions and disconnection checks come later.
-    struct Phase {
-        const char* clip;
-        bool suffix;
-        int direction; // 1 up, 0 down, -1 none
-        bool ladderPace;
-        bool middle;
-    };
-    auto phaseOf = [](State s) -> Phase {
-        switch (s) {
-        case State::LocoStartLadder: return {"LadderUpIn", false, 1, true, false};
-        case State::LocoLadder: return {"LadderUpClimb", false, 1, true, true};
-        case State::LocoEndLadder: return {"LadderUpOut", false, -1, true, false};
-        case State::LocoStartLadderDown: return {"LadderDownIn", false, 0, true, false};
-        case State::LocoLadderDown: return {"LadderDownClimb", false, 0, true, true};
-        case State::LocoEndLadderDown: return {"LadderDownOut", false, -1, true, false};
-        case State::LocoStartStairsUp: return {"StairsUpIn", true, 1, false, false};
-        case State::LocoStairsUp: return {"StairsUpClimb", true, 1, false, true};
-        case State::LocoEndStairsUp: return {"StairsUpOut", true, -1, false, false};
-        case State::LocoStartStairsDown: return {"StairsDownIn", true, 0, false, false};
-        case State::LocoStairsDown: return {"StairsDownClimb", true, 0, false, true};
-        case State::LocoEndStairsDown: return {"StairsDownOut", true, -1, false, false};
-        case State::LocoWalkUpCorner: return {"WalkUp", false, -1, true, false};
-        default: return {"WalkDown", false, -1, true, false};
-        }
-    };
-    const State state = _locoState;
-    const Phase phase = phaseOf(state);
-    const std::string clip = std::string(phase.clip) + (phase.suffix ? animSuffix : std::string());
-    auto start = [&] {
-        PlayClip(clip);
-        if (eng::Animation* anim = animSystem.get())
-            if (eng::AnimationState* s = anim->GetState(clip)) {
-                s->SetNormalizedTime(0.0f);
-                s->SetSpeed(phase.ladderPace ? ladderSpeed : stairSpeed);
-            }
-    };
-    if (state != prevState) start();
-    if (phase.direction >= 0) prevUpDownDir = phase.direction == 1 ? UpDownState::Up : UpDownState::Down;
-    NavBrushComponent* last = lastValidBrush();
-    if (last) transform()->SetPositionAndRotation(PositionOf(last), GetBetweenBrushOrientation(interpT));
-    if (ClipPlaying()) return;
-    if (state == State::LocoWalkUpCorner || state == State::LocoWalkDownCorner) {
-        _locoState = State::LocoEmpty;
-        interpT = 1.0f;
-        IncrementNodes();
+// ---- stair, ladder and corner phases -------------------------------------------------------
+
+void BaseLocomotion::StartPhaseClip(const std::string& name, bool stopAll, bool sampled, float speed, bool rewind) {
+    _phaseClip = name;
+    _phaseTime = 0.0f;
+    eng::Animation* anim = animSystem.get();
+    eng::AnimationState* s = anim ? anim->GetState(name) : nullptr;
+    _phaseClipMissing = s == nullptr;
+    if (!s) {
+        // Timed by the walk pace instead, so a flight is not skipped in a frame a brush.
+        if (anim && _missingClipsLogged.insert(name).second)
+            D::Error("Missing locomotion clip", name, "- the phase is timed by the walk pace", gameObject());
         return;
     }
-    IncrementNodes();
-    interpT = 0.0f;
-    if (phase.middle && lastValidBrush() != targetBrush() && SelectLocoState(lastValidBrush(), targetBrush()) == state)
-        start();
+    anim->Play(name, stopAll ? eng::PlayMode::StopAll : eng::PlayMode::StopSameLayer);
+    if (rewind) s->SetNormalizedTime(0.0f);
+    s->SetSpeed(speed);
+    if (sampled) anim->Sample();
+}
+
+float BaseLocomotion::PhaseTime() {
+    if (_phaseClipMissing) return _phaseTime;
+    eng::Animation* anim = animSystem.get();
+    eng::AnimationState* s = anim ? anim->GetState(_phaseClip) : nullptr;
+    return s ? s->normalizedTime() : 0.0f;
+}
+
+bool BaseLocomotion::PhaseEnded() const { return _phaseClipMissing ? _phaseTime >= 1.0f : !ClipPlaying(); }
+
+void BaseLocomotion::EaseLadderDirection(Vector3 v, bool up) {
+    if (glm::dot(v, currentDir) < -0.99f) {
+        // Facing almost exactly away: turn aside rather than through a zero direction.
+        v = up ? v + Vector3(-v.z, 0.0f, v.x) : v + 0.1f * eng::math::Normalized(glm::cross(characterUp(), v));
+    }
+    currentDir += (v - currentDir) * characterRotVel * eng::Time::deltaTime();
+    currentDir = eng::math::Normalized(currentDir);
+}
+
+Vector3 BaseLocomotion::GetStairPosition() {
+    NavBrushComponent* last = lastValidBrush();
+    NavBrushComponent* target = targetBrush();
+    if (!last) return transform()->position();
+    const Vector3 lastPos = PositionOf(last);
+    if (!target) return lastPos;
+    const Vector3 p = CalculateMagicPlayerProjection(lastPos, lastPos, PositionOf(target), characterUp());
+    const Vector3 d = p - lastPos;
+    if (glm::dot(d, d) <= 0.1f) return p;
+    NavBoundaryComponent* e = last->GetConnectionBoundary(target);
+    NavBoundaryComponent* f = target->GetConnectionBoundary(last);
+    if (!e || !f) return lastPos;
+    const Vector3 gap = PositionOf(e) - PositionOf(f);
+    // Stairs that meet the next brush only on screen: one unit further along the projection.
+    if (glm::dot(gap, gap) > 0.2f) return p + eng::math::Normalized(d);
+    return lastPos;
+}
+
+Vector3 BaseLocomotion::LadderDownExitPosition() {
+    NavBrushComponent* last = lastValidBrush();
+    if (!last) return transform()->position();
+    Vector3 p = PositionOf(last);
+    NavBoundaryComponent* entry = entryBoundary();
+    NavBoundaryComponent* exit = exitBoundary();
+    if (!entry || !exit) return p;
+    const Vector3 f = CameraForward();
+    const float along = glm::dot(PositionOf(entry) - PositionOf(exit), f);
+    const float ff = glm::dot(f, f);
+    if (along < 0.0f && ff >= FLT_MIN) p += f * along / ff;
+    return p;
+}
+
+void BaseLocomotion::CheckAndUpdateStairDisconnection() {
+    NavBrushComponent* last = lastValidBrush();
+    if (!last || last->hasPermanentConnections() || AreTravelBrushesConnected()) return;
+    if (PhaseTime() < 0.5f) {
+        SetLocomotionNodes(last, transform()->forward());
+        Stop();
+    } else {
+        IncrementNodes();
+        interpT = 0.0f;
+    }
+}
+
+void BaseLocomotion::UpdateClimbState() {
+    const State state = _locoState;
+    const bool entering = state != prevState;
+    if (!entering && _phaseClipMissing) _phaseTime += eng::Time::deltaTime() * characterVel;
+    NavBrushComponent* last = lastValidBrush();
+    NavBrushComponent* target = targetBrush();
+    if (!last || !target) {
+        // Nothing to climb between: stand.
+        _locoState = getCorrectIdleState(last);
+        return;
+    }
+    eng::Transform& tr = *transform();
+    const Vector3 up = characterUp();
+    auto lastPos = [this] { return PositionOf(lastValidBrush()); };
+    auto between = [this](float t) { return GetBetweenBrushOrientation(t); };
+    auto lookAlong = [&](Vector3 d) { tr.SetRotation(eng::math::LookRotation(d, up)); };
+    auto outwardOf = [](const NavBrushComponent* b) { return eng::math::Normalized(b->worldNormal()); };
+    auto steep = [](const NavBrushComponent* b) { return b && b->normal.y < 0.3f; };
+    const std::string stairsSuffix = animSuffix;
+    // The middle states restart their own clip when the next pair calls for them again.
+    auto restart = [&](const std::string& clip, float speed) {
+        StartPhaseClip(clip, false, false, speed, true);
+        interpT = 0.0f;
+    };
+
+    switch (state) {
+    case State::LocoStartLadder:
+        prevUpDownDir = UpDownState::Up;
+        if (entering) StartPhaseClip("LadderUpIn", true, true, ladderSpeed, false);
+        tr.SetPosition(lastPos());
+        EaseLadderDirection(-outwardOf(target), true);
+        tr.SetRotation(between(interpT));
+        if (PhaseEnded()) IncrementNodes();
+        break;
+    case State::LocoLadder:
+    case State::LocoLadderDown: {
+        const bool up = state == State::LocoLadder;
+        prevUpDownDir = up ? UpDownState::Up : UpDownState::Down;
+        const std::string clip = up ? "LadderUpClimb" : "LadderDownClimb";
+        if (entering) {
+            StartPhaseClip(clip, up, !up, ladderSpeed, true);
+            interpT = 0.0f;
+            currentDir = up ? -outwardOf(target) : outwardOf(target);
+            lookAlong(currentDir);
+            tr.SetPosition(lastPos());
+        }
+        tr.SetRotation(between(interpT));
+        if (!PhaseEnded()) {
+            const float t = PhaseTime();
+            if (t >= 1.0f) interpT = t;
+            if (up) lookAlong(currentDir);
+            tr.SetPosition(lastPos());
+        } else {
+            IncrementNodes();
+            NavBrushComponent* l = lastValidBrush();
+            NavBrushComponent* g = targetBrush();
+            if (l && g && l != g && steep(l) && steep(g)) {
+                restart(clip, ladderSpeed);
+                tr.SetPosition(lastPos());
+            }
+        }
+        break;
+    }
+    case State::LocoEndLadder:
+        if (entering) {
+            StartPhaseClip("LadderUpOut", false, false, ladderSpeed, false);
+            tr.SetPosition(lastPos());
+            currentDir = -outwardOf(last);
+            lookAlong(currentDir);
+        }
+        tr.SetRotation(between(interpT));
+        if (!PhaseEnded()) {
+            tr.SetPosition(lastPos());
+        } else {
+            IncrementNodes();
+            interpT = 0.0f;
+        }
+        break;
+    case State::LocoStartLadderDown:
+        prevUpDownDir = UpDownState::Down;
+        if (entering) StartPhaseClip("LadderDownIn", false, false, ladderSpeed, false);
+        EaseLadderDirection(outwardOf(target), false);
+        tr.SetRotation(between(interpT));
+        tr.SetPosition(lastPos());
+        if (PhaseEnded()) {
+            IncrementNodes();
+            interpT = 0.0f;
+        }
+        break;
+    case State::LocoEndLadderDown:
+        if (entering) {
+            StartPhaseClip("LadderDownOut", false, false, ladderSpeed, false);
+            interpT = 0.0f;
+            tr.SetPosition(CalculateMagicPlayerProjection(lastPos(), lastPos(), PositionOf(target), up));
+            currentDir = outwardOf(last);
+            lookAlong(currentDir);
+        }
+        tr.SetRotation(between(interpT));
+        if (!PhaseEnded()) tr.SetPosition(LadderDownExitPosition());
+        else IncrementNodes();
+        break;
+    case State::LocoStartStairsUp:
+    case State::LocoStartStairsDown:
+    case State::LocoEndStairsUp:
+    case State::LocoEndStairsDown: {
+        const bool start = state == State::LocoStartStairsUp || state == State::LocoStartStairsDown;
+        const bool goingUp = state == State::LocoStartStairsUp || state == State::LocoEndStairsUp;
+        const char* base = start ? (goingUp ? "StairsUpIn" : "StairsDownIn") : (goingUp ? "StairsUpOut" : "StairsDownOut");
+        if (start) prevUpDownDir = goingUp ? UpDownState::Up : UpDownState::Down;
+        if (entering) StartPhaseClip(base + stairsSuffix, start, start, stairSpeed, false);
+        if (start) tr.SetPosition(GetStairPosition());
+        interpT = PhaseTime();
+        tr.SetRotation(between(interpT));
+        if (!PhaseEnded()) {
+            if (!start) tr.SetPosition(GetStairPosition());
+            // Only while the clip plays: once it has ended the step is over.
+            CheckAndUpdateStairDisconnection();
+        } else {
+            IncrementNodes();
+            if (!start) interpT = 0.0f;
+        }
+        break;
+    }
+    case State::LocoStairsUp:
+        prevUpDownDir = UpDownState::Up;
+        if (entering) {
+            StartPhaseClip("StairsUpClimb" + stairsSuffix, true, false, stairSpeed, true);
+            interpT = 0.0f;
+        }
+        interpT = PhaseTime();
+        tr.SetRotation(between(interpT));
+        if (!PhaseEnded()) {
+            tr.SetPosition(lastPos());
+        } else {
+            IncrementNodes();
+            if (lastValidBrush() != targetBrush() &&
+                SelectLocoState(lastValidBrush(), targetBrush()) == State::LocoStairsUp) {
+                restart("StairsUpClimb" + stairsSuffix, stairSpeed);
+                tr.SetPosition(lastPos());
+            }
+        }
+        break;
+    case State::LocoStairsDown:
+        prevUpDownDir = UpDownState::Down;
+        if (entering) {
+            StartPhaseClip("StairsDownClimb" + stairsSuffix, true, false, stairSpeed, true);
+            interpT = 0.0f;
+        }
+        if (!PhaseEnded()) {
+            const float t = PhaseTime();
+            if (t >= 1.0f) interpT = t;
+            tr.SetPosition(GetStairPosition());
+            tr.SetRotation(between(interpT));
+        } else {
+            IncrementNodes();
+            if (lastValidBrush() != targetBrush() &&
+                SelectLocoState(lastValidBrush(), targetBrush()) == State::LocoStairsDown) {
+                restart("StairsDownClimb" + stairsSuffix, stairSpeed);
+                tr.SetPosition(GetStairPosition());
+                tr.SetRotation(between(interpT));
+            }
+        }
+        break;
+    case State::LocoWalkUpCorner:
+    case State::LocoWalkDownCorner:
+        if (entering)
+            StartPhaseClip(state == State::LocoWalkUpCorner ? "WalkUp" : "WalkDown", true, true, ladderSpeed, false);
+        if (!PhaseEnded()) {
+            tr.SetPositionAndRotation(lastPos(), between(0.0f));
+        } else {
+            _locoState = State::LocoEmpty;
+            interpT = 1.0f;
+            tr.SetPositionAndRotation(lastPos(), between(0.0f));
+            IncrementNodes();
+        }
+        break;
+    default: break;
+    }
 }
 
 // ---- requests, showing, shadow ------------------------------------------------------------

@@ -18,6 +18,7 @@
 // to the depth of a reference object, and a view projection slides the
 // result along the (orthographic) view onto the higher of the two brushes'
 // planes, which changes only what draws in front of the walker.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -190,6 +191,11 @@ public:
     eng::Vector3 GetFaceBrushDirection(const NavBrushComponent* brushToFace, const NavBrushComponent* ownBrush) const;
     eng::Quaternion GetFaceBrushRotation(const NavBrushComponent* brushToFace, const NavBrushComponent* ownBrush) const;
 
+    // Where the walker stands while stepping on or off stairs.
+    eng::Vector3 GetStairPosition();
+    // A join that broke under a stair step: back before half the clip, through from then on.
+    void CheckAndUpdateStairDisconnection();
+
     // The scene's navigation service, or none.
     static NavManager* SceneNavManager();
 
@@ -204,8 +210,18 @@ protected:
     static eng::Vector3 CameraForward();
     // Whether this walker is the heroine's.
     bool IsHeroineWalker() const;
-    // The stair, ladder and corner phases.
+    // The stair, ladder and corner phases, timed by their clips.
     void UpdateClimbState();
+    // Starts a phase's clip on its layer or stopping all, from normalised time
+    // 0 when asked, at a speed, applying the pose at once when sampled. A clip
+    // the player lacks is logged once and the phase is timed by the walk pace.
+    void StartPhaseClip(const std::string& name, bool stopAll, bool sampled, float speed, bool rewind);
+    // The phase clip's normalised time, and whether the phase has ended.
+    float PhaseTime();
+    bool PhaseEnded() const;
+    // Turns currentDir toward v at characterRotVel, aside first when facing away.
+    void EaseLadderDirection(eng::Vector3 v, bool up);
+    eng::Vector3 LadderDownExitPosition();
 
     LocomotionState _locoState = LocomotionState::LocoEmpty;
     eng::Ref<NavBrushComponent> _lastValidBrush;
@@ -214,4 +230,9 @@ protected:
     eng::Ref<NavBrushComponent> _targetBrush;
     int _lastTravelBrushConnectionCheckFrameIdx = 0;
     bool _areTravelBrushesConnected = false;
+    std::string _phaseClip;
+    bool _phaseClipMissing = false;
+    // Normalised time of a phase whose clip is missing, at the walk pace.
+    float _phaseTime = 0.0f;
+    std::set<std::string> _missingClipsLogged;
 };

@@ -8,11 +8,13 @@
 #include <stdexcept>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "game/character/DropShadow.h"
 #include "game/character/WalkerSceneLinks.h"
 #include "game/core/D.h"
 #include "game/nav/NavBoundaryComponent.h"
@@ -58,7 +60,18 @@ void CharacterLocomotion::Reflect(eng::TypeBuilder<CharacterLocomotion>& t) {
         .Field("HatBone", &CharacterLocomotion::HatBone)
         .Field("endingAnims", &CharacterLocomotion::endingAnims)
         .Target("StopMoving", &CharacterLocomotion::StopMoving)
-        .Target("ExitDoorBrush", &CharacterLocomotion::ExitDoorBrush);
+        .Target("ExitDoorBrush", &CharacterLocomotion::ExitDoorBrush)
+        .Target("MakeQuennaSad", &CharacterLocomotion::MakeQuennaSad)
+        .Target("MakeQuennaNotSad", &CharacterLocomotion::MakeQuennaNotSad)
+        .Target("StartCurseLift", &CharacterLocomotion::StartCurseLift)
+        .Target("EndCurseLift", &CharacterLocomotion::EndCurseLift)
+        .Target("TryToFlyAnim", &CharacterLocomotion::TryToFlyAnim)
+        .Target("GoToSleep", &CharacterLocomotion::GoToSleep)
+        .Target("RemoveHat", &CharacterLocomotion::RemoveHat)
+        .Target("ReturnHat", &CharacterLocomotion::ReturnHat)
+        .Target("StartEndSequence", &CharacterLocomotion::StartEndSequence)
+        .Target("PickedUpByThunderbird", &CharacterLocomotion::PickedUpByThunderbird)
+        .Target("Fly", &CharacterLocomotion::Fly);
 }
 
 CharacterLocomotion::CharacterLocomotion() {
@@ -123,8 +136,17 @@ void CharacterLocomotion::LateUpdate() {
             _locoState = next;
         }
         UpdateStates();
+    } else {
+        UpdateEndSequence();
     }
     if (eng::Animation* anim = animSystem.get()) anim->Sample();
+    // The footsteps hear how long she has walked, every sixth frame (the
+    // parameter is global: the audio events take no event name for it).
+    if (--_frameCounter < 0) {
+        _frameCounter = 5;
+        if (eng::AudioEvents::HasAudioManager())
+            eng::AudioEvents::SetParameter("TimeSpentWalking", eng::Time::time() - _walkStartTime);
+    }
     UpdateShadow();
 }
 
@@ -420,3 +442,49 @@ void CharacterLocomotion::UpdateStairsIdle() {
 }
 
 ENG_REGISTER_TYPE(CharacterLocomotion);
+
+// ---- moods and the ending --------------------------------------------------------------------------
+
+void CharacterLocomotion::TryToFlyAnim() {
+    sad = true;
+    RequestCustomAnim("TryToFly", false, true, true, nullptr, 0.0f);
+}
+
+void CharacterLocomotion::GoToSleep() { RequestCustomAnim("GoToSleep", false, false, true, nullptr, 0.0f); }
+
+void CharacterLocomotion::StartEndSequence() { endSequencePending = endSequenceInProgress = true; }
+
+void CharacterLocomotion::PickedUpByThunderbird() {
+    endingAnims = {"PickedUpByThunderbird", "TakeOff"};
+    endingAnimIdx = -1;
+}
+
+void CharacterLocomotion::Fly() {
+    endingAnims = {"Fly"};
+    endingAnimLoop = true;
+    endingAnimIdx = -1;
+}
+
+void CharacterLocomotion::PlayEndingClip() {
+    if (endingAnimIdx < 0 || endingAnimIdx >= static_cast<int>(endingAnims.size())) return;
+    eng::Animation* anim = animSystem.get();
+    if (!anim) return;
+    const std::string& name = endingAnims[static_cast<std::size_t>(endingAnimIdx)];
+    if (endingAnimLoop)
+        if (eng::AnimationState* s = anim->GetState(name)) s->SetWrapMode(eng::ClipWrapMode::Loop);
+    anim->Play(name, eng::PlayMode::StopAll);
+}
+
+void CharacterLocomotion::UpdateEndSequence() {
+    if (endSequencePending) {
+        endSequencePending = false;
+        if (DropShadow* s = shadow()) s->gameObject()->SetActive(false);
+        // A list replaced before the start (its index before the first clip) starts with its first clip.
+        if (endingAnimIdx < 0) endingAnimIdx = 0;
+        PlayEndingClip();
+    }
+    if (!ClipPlaying() && endingAnimIdx < static_cast<int>(endingAnims.size()) - 1) {
+        ++endingAnimIdx;
+        PlayEndingClip();
+    }
+}

@@ -98,6 +98,18 @@ public:
     // Action targets; each finishes at once.
     void StopMoving() { Stop(); }
     void ExitDoorBrush();
+    void MakeQuennaSad() { sad = true; }
+    void MakeQuennaNotSad() { sad = false; }
+    void StartCurseLift() { curseLifting = true; }
+    void EndCurseLift() { curseLifting = false; }
+    void TryToFlyAnim();
+    void GoToSleep();
+    void RemoveHat() { hatRemoved = true; }
+    void ReturnHat() { hatRemoved = false; }
+    void StartEndSequence();
+    // Replace the ending list; its first clip follows the one playing now.
+    void PickedUpByThunderbird();
+    void Fly();
 
     void Start() override;
     void LateUpdate() override;
@@ -112,6 +124,9 @@ private:
     // (1.1 for the totem, 2.25 for others) and ahead of her facing.
     BaseLocomotion* WalkerInFront() const;
     void PlayTotemClip(BaseLocomotion* totem);
+    // The ending clips, one after another, while the ending runs.
+    void UpdateEndSequence();
+    void PlayEndingClip();
 
     eng::Ref<BaseLocomotion> _threat;
 };

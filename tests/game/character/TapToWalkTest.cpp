@@ -151,12 +151,14 @@ TEST_F(TapToWalk, ATapOnABrushWalksHerThereAlongTheRouteAtThreeStepsASecond) {
     EXPECT_EQ(arrivals[0].frame, StepEnd(taken, 1, 3));
     EXPECT_EQ(arrivals[1].brush, "TileC");
     EXPECT_EQ(arrivals[1].frame, StepEnd(taken, 2, 3));
-    // The stair's phases are timed by their clips; without clips each ends in
-    // the frame it starts: onto the stair, then off it onto D.
+    // The stair's phases are timed by their clips; she has none here, so each
+    // phase lasts a walk step (a third of a second, 22 frames of 1/64 s)
+    // instead of ending in the frame it starts: onto the stair, then off it onto D.
     EXPECT_EQ(arrivals[2].brush, "Stair");
-    EXPECT_EQ(arrivals[2].frame, arrivals[1].frame + 1);
+    EXPECT_GE(arrivals[2].frame - arrivals[1].frame, 22);
     EXPECT_EQ(arrivals[3].brush, "TileD");
-    EXPECT_EQ(arrivals[3].frame, arrivals[2].frame + 1);
+    EXPECT_GE(arrivals[3].frame - arrivals[2].frame, 22);
+    EXPECT_LE(arrivals[3].frame - arrivals[1].frame, 2 * 22 + 4);
 
     EXPECT_EQ(her->locoState(), State::LocoIdle);
     EXPECT_EQ(her->targetBrush(), Brush("TileD"));
