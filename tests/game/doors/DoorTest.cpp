@@ -159,6 +159,14 @@ TEST_F(DoorTest, LockOnEntryLocksBothDoorsOnceSheHasLeftTheEntryBrush) {
     EXPECT_FALSE(p1->touchable);
 }
 
+// The doors' own sounds (the heroine's footsteps are recorded too).
+std::vector<eng::AudioCall> DoorSounds() {
+    std::vector<eng::AudioCall> out;
+    for (const eng::AudioCall& c : eng::AudioEvents::Recorded())
+        if (c.name.rfind("World/Doors/", 0) == 0) out.push_back(c);
+    return out;
+}
+
 TEST_F(DoorTest, APartnerThatStartsLockedLocksThisDoorSilently) {
     Build();
     two->startLocked = true;
@@ -167,7 +175,7 @@ TEST_F(DoorTest, APartnerThatStartsLockedLocksThisDoorSilently) {
     EXPECT_FALSE(p2->gameObject()->activeSelf());
     EXPECT_TRUE(one->_doorClosed);
     EXPECT_TRUE(two->_doorClosed);
-    EXPECT_EQ(eng::AudioEvents::Recorded().size(), 0u);
+    EXPECT_TRUE(DoorSounds().empty());
 }
 
 TEST_F(DoorTest, DoorsAreSilentForTheirFirstThreeSeconds) {
@@ -179,13 +187,13 @@ TEST_F(DoorTest, DoorsAreSilentForTheirFirstThreeSeconds) {
     one->UnlockDoor();
     WalkWorld::Frames(3);
     EXPECT_TRUE(one->_doorOpened);
-    EXPECT_EQ(eng::AudioEvents::Recorded().size(), 0u);
+    EXPECT_TRUE(DoorSounds().empty());
     WalkWorld::Frames(static_cast<int>(3.0f / WalkWorld::kFrame));
     one->CloseDoor(false);
     one->OpenDoor(false);
     one->woodenDoors = true;
     one->OpenDoor(false);
-    const auto& calls = eng::AudioEvents::Recorded();
+    const std::vector<eng::AudioCall> calls = DoorSounds();
     // Closing needs a door animation; this door has none.
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].name, "World/Doors/Open");
