@@ -1,3 +1,4 @@
+#include "game/camera/CameraPanBounds.h"
 #include "game/camera/CameraPanController.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "game/camera/CameraAspectController.h"
 #include "game/camera/CameraLookAtPoint.h"
 #include "game/core/D.h"
 #include "game/orientation/OrientationOverrideManager.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Reflect.h"
 #include "engine/time/Time.h"
 #include "game/actions/AnimationCurveDefinition.h"
@@ -45,12 +46,7 @@ void AutoRotator::Reflect(eng::TypeBuilder<AutoRotator>& t) {
         .Target("WaitForMoveEnd", &AutoRotator::WaitForMoveEnd);
 }
 
-float AutoRotator::SignedAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d > 180.0f) d -= 360.0f;
-    return d;
-}
+float AutoRotator::SignedAngle(float from, float to) { return eng::math::DeltaAngle(from, to); }
 
 void AutoRotator::Start() {
     if (!animationCurve)

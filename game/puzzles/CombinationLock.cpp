@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Reflect.h"
 #include "game/core/D.h"
 #include "game/pieces/Rotatable.h"
@@ -15,12 +16,7 @@ void CombinationLock::Reflect(eng::TypeBuilder<CombinationLock>& t) {
         .Field("actions", &CombinationLock::actions);
 }
 
-float CombinationLock::SignedAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d > 180.0f) d -= 360.0f;
-    return d;
-}
+float CombinationLock::SignedAngle(float from, float to) { return eng::math::DeltaAngle(from, to); }
 
 void CombinationLock::Start() {
     if (solution.size() < rotators.size()) {

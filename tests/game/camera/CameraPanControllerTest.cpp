@@ -8,7 +8,6 @@
 #include "CameraRigFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
-#include "game/camera/CameraAspectController.h"
 #include "game/orientation/OrientationOverrideManager.h"
 
 ENG_REGISTER_TYPE(LinearCurve);
