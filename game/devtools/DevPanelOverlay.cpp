@@ -162,7 +162,7 @@ void DevPanelOverlay::DrawPanel(DeveloperPanel& panel) {
         ImGui::SetNextWindowPos(ImVec2(panel.contentOffsetX(), 0));
         ImGui::SetNextWindowSize(ImVec2(std::max(display.x * 0.5f, std::min(display.x, 360.0f * UiScale())), display.y));
         ImGui::Begin("Developer Panel", nullptr, fixed);
-        if (ImGui::BeginTabBar("tabs", ImGuiTabBarFlags_FittingPolicyScroll)) {
+        if (ImGui::BeginTabBar("tabs", ImGuiTabBarFlags_FittingPolicyResizeDown)) {
             const bool select = panel.activeTab() != _drawnTab;
             for (const std::string& key : panel.TabKeys()) {
                 const ImGuiTabItemFlags flags = select && key == panel.activeTab() ? ImGuiTabItemFlags_SetSelected : 0;
