@@ -92,9 +92,14 @@ void DevPanelOverlay::DrawFrame() {
         eng::RenderBackend::DrawOverlay([] { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); });
 }
 
-namespace {
+std::optional<eng::Rect> DevPanelOverlay::RowRect(const DevPanelRow* row) const {
+    auto it = _rowRects.find(row);
+    if (it == _rowRects.end()) return std::nullopt;
+    return it->second;
+}
 
-void DrawRows(const DevPanelContainer& container, std::vector<std::function<void()>>& clicks) {
+void DevPanelOverlay::DrawRows(const DevPanelContainer& container, std::vector<std::function<void()>>& clicks) {
+    const float height = ImGui::GetIO().DisplaySize.y;
     int id = 0;
     for (const auto& row : container.rows) {
         ImGui::PushID(id++);
@@ -132,14 +137,15 @@ void DrawRows(const DevPanelContainer& container, std::vector<std::function<void
             break;
         }
         }
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        _rowRects[row.get()] = eng::Rect{min.x, height - max.y, max.x - min.x, max.y - min.y};
         ImGui::PopID();
     }
 }
 
-} // namespace
-
 void DevPanelOverlay::DrawPanel(DeveloperPanel& panel) {
     std::vector<std::function<void()>> clicks;
+    _rowRects.clear();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings;

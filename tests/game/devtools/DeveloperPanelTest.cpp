@@ -10,14 +10,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/TestInputSource.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/Files.h"
 #include "engine/store/Folders.h"
 #include "engine/store/SettingsStore.h"
+#include "game/devtools/DevPanelOverlay.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/devtools/DeveloperPanelSwipeController.h"
 #include "game/services/NativeSharing.h"
@@ -84,6 +88,31 @@ TEST_F(DeveloperPanelTest, SceneButtonsReportTheirOwnPathAndLoadTheScene) {
     scenes.Find("TestScene_Water")->Click();
     EXPECT_EQ(loads, (Pairs{{"TestScene_Water", "t/TestScene_Water"}}));
     EXPECT_FALSE(panel->isOpen()); // the press toggles the panel away
+}
+
+TEST_F(DeveloperPanelTest, TappingASceneRowOnTheOverlayLoadsTheScene) {
+    auto& input = eng::Input::UseSource<eng::TestInputSource>();
+    eng::SceneManager::AddTestSceneFolder(std::string(TEST_FIXTURES_DIR) + "/fixtures");
+    MakePanel();
+    eng::World::Get().RunFrames(2);
+    panel->BuildScenesTab({"Prelude Export", "PanelTarget"}, {"a/Prelude", "t/PanelTarget"});
+    std::vector<std::pair<std::string, std::string>> loads;
+    panel->OnSceneLoad.Add(this, [&](const std::string& name, const std::string& path) { loads.emplace_back(name, path); });
+    panel->SetActiveTab(DeveloperPanel::Tab::Scenes);
+    panel->Open();
+    eng::World::Get().RunFrames(3);
+    auto* overlay = panel->gameObject()->GetComponent<DevPanelOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    const auto rect = overlay->RowRect(panel->Container(DeveloperPanel::Tab::Scenes)->Find("PanelTarget"));
+    ASSERT_TRUE(rect.has_value());
+    input.TouchDown(0, rect->center());
+    eng::World::Get().RunFrame(1.0f / 60);
+    EXPECT_TRUE(loads.empty()); // a button acts when the finger lifts
+    input.TouchUp(0);
+    eng::World::Get().RunFrames(2);
+    EXPECT_EQ(loads, (Pairs{{"PanelTarget", "t/PanelTarget"}}));
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "PanelTarget");
+    EXPECT_NE(eng::GameObject::Find("Arrived"), nullptr);
 }
 
 TEST_F(DeveloperPanelTest, RowFactories) {
