@@ -150,7 +150,7 @@ void DevPanelOverlay::DrawPanel(DeveloperPanel& panel) {
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings;
     if (panel.triggerButtonEnabled() && !panel.panelVisible()) {
-        const float size = float(DeveloperPanel::settings ? DeveloperPanel::settings->triggerButtonSize : 10) * UiScale();
+        const float size = float(DeveloperPanel::settings ? DeveloperPanel::settings->triggerButtonSize : 10);
         const auto corner = DeveloperPanel::settings ? DeveloperPanel::settings->triggerZonePosition
                                                      : DevPanelPinAlignment::BottomLeft;
         const bool right = corner == DevPanelPinAlignment::TopRight || corner == DevPanelPinAlignment::BottomRight;

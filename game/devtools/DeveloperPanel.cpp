@@ -267,7 +267,17 @@ void DeveloperPanel::AddSystemInformation() {
 
 // ---- options ------------------------------------------------------------------------
 
+namespace {
+// Wiping the settings or mailing the console are testers' tools: a player's build refuses them.
+bool DevelopmentOnly(const char* option) {
+    if (eng::Application::isDevelopmentBuild()) return true;
+    D::Error("Developer panel:", option, "exists only in development builds");
+    return false;
+}
+} // namespace
+
 void DeveloperPanel::ClearPlayerPrefs() {
+    if (!DevelopmentOnly("ClearPlayerPrefs")) return;
     eng::SettingsStore::DeleteAll();
     eng::SettingsStore::Save();
 }
@@ -285,6 +295,7 @@ std::vector<std::vector<std::string>> DeveloperPanel::CreateConsoleDump() const 
 std::string DeveloperPanel::BuildPlayerLogJson() const { return nlohmann::json(CreateConsoleDump()).dump(); }
 
 bool DeveloperPanel::EmailLogs() {
+    if (!DevelopmentOnly("EmailLogs")) return false;
     const auto path = eng::Folders::PersistentDataPath() / CONSOLE_TEMP_FILENAME;
     if (!eng::Files::WriteAll(path, BuildPlayerLogJson())) return false;
     const std::string recipient = settings ? settings->emailLogRecipient : DeveloperPanelSettings{}.emailLogRecipient;

@@ -108,7 +108,8 @@ public:
     };
     const std::vector<Option>& options() const { return _options; }
     static void ClearPlayerPrefs();
-    // Writes the console dump and mails it through native sharing; false when the file cannot be written.
+    // Writes the console dump and mails it through native sharing; false when the file cannot be
+    // written. Both refuse (logged) outside development builds.
     bool EmailLogs();
     std::string BuildPlayerLogJson() const;
     std::vector<std::vector<std::string>> CreateConsoleDump() const;

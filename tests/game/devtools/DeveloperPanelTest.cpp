@@ -210,6 +210,18 @@ TEST_F(DeveloperPanelTest, ClearPlayerPrefsRemovesEveryStoredKey) {
     EXPECT_FALSE(eng::SettingsStore::HasKey("WATCH_VIDEO_ONCE"));
 }
 
+TEST_F(DeveloperPanelTest, OutsideDevelopmentBuildsTheOptionsRefuse) {
+    MakePanel();
+    eng::SettingsStore::SetInt("WATCH_VIDEO_ONCE", 1);
+    eng::Application::SetDevelopmentBuild(false);
+    eng::LogCapture log;
+    DeveloperPanel::ClearPlayerPrefs();
+    EXPECT_FALSE(panel->EmailLogs());
+    EXPECT_TRUE(eng::SettingsStore::HasKey("WATCH_VIDEO_ONCE"));
+    EXPECT_FALSE(eng::Files::Exists(eng::Folders::PersistentDataPath() / "consoledump.json"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 2u);
+}
+
 TEST_F(DeveloperPanelTest, TheConsoleDumpCountsOnlyRepeatedEntries) {
     MakePanel();
     panel->console().Clear();
