@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsdl2-dev libepoxy-dev libstb-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk libcli11-dev
+  libimgui-dev libavformat-dev libavcodec-dev libswscale-dev # the developer panel, the intro video
   libboost-graph-dev python3
   clang-14 libclang-rt-14-dev # libFuzzer and the sanitizer runtimes of the fuzz preset
 )

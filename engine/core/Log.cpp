@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Reset.h"
 
@@ -16,6 +18,8 @@ struct LogState {
     Log::Sink sink;
     LogLevel minimum = LogLevel::Info;
     LogCapture* capture = nullptr;
+    std::vector<std::pair<int, Log::Sink>> listeners;
+    int nextListener = 1;
 };
 
 LogState& State() {
@@ -43,6 +47,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     std::lock_guard lock(LogMutex());
     LogEntry entry{level, std::string(message), context};
     auto& s = State();
+    for (const auto& listener : s.listeners) listener.second(entry);
     if (s.capture) {
         LogCaptureAccess::Append(*s.capture, entry);
         return;
@@ -65,8 +70,29 @@ void Log::SetMinimumLevel(LogLevel level) {
     State().minimum = level;
 }
 
+namespace {
+// A listener belongs to whatever added it; a fresh runtime has none.
+const ResetRegistration s_listenersReset(0, [] {
+    std::lock_guard lock(LogMutex());
+    State().listeners.clear();
+});
+} // namespace
+
+int Log::AddListener(Sink listener) {
+    std::lock_guard lock(LogMutex());
+    const int id = State().nextListener++;
+    State().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    std::lock_guard lock(LogMutex());
+    std::erase_if(State().listeners, [id](const auto& l) { return l.first == id; });
+}
+
 void Log::Reset() {
     std::lock_guard lock(LogMutex());
+    State().listeners.clear();
     State().sink = nullptr;
     State().minimum = LogLevel::Info;
 }

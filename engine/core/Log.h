@@ -32,6 +32,10 @@ public:
     static void SetSink(Sink sink);
     // Messages below this level are dropped by the default sink (not by captures).
     static void SetMinimumLevel(LogLevel level);
+    // Listeners hear every entry (before the sink or a capture), from the
+    // thread that wrote it; a console that keeps entries is one. The id removes it.
+    static int AddListener(Sink listener);
+    static void RemoveListener(int id);
     static void Reset();
 };
 

@@ -45,6 +45,12 @@ std::function<std::string(const std::string&)>& Localiser() {
     return localise;
 }
 
+// The achievements sync (a folder below) asks the catalogue which levels are completed.
+const bool s_achievementsHook = [] {
+    AchievementManager::SetCompletionQuery([](LevelName level) { return LevelManager::Instance().IsLevelCompleted(level); });
+    return true;
+}();
+
 } // namespace
 
 void LevelManager::SetLocaliser(std::function<std::string(const std::string&)> localise) {

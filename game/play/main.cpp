@@ -30,7 +30,10 @@
 #include "engine/scene/World.h"
 #include "engine/store/Folders.h"
 #include "engine/time/Time.h"
+#include "engine/platform/Application.h"
 #include "game/character/BaseLocomotion.h"
+#include "game/devtools/CloudServiceFiles.h"
+#include "game/devtools/DeveloperPanel.h"
 #include "game/nav/NavBrushComponent.h"
 
 namespace {
@@ -91,6 +94,16 @@ void ReportObject(const std::string& name) {
         line += " on brush " + (brush ? brush->objectName() : std::string("none"));
     }
     std::printf("%s\n", line.c_str());
+}
+
+// Development builds carry the testers' panel across every scene, opened by
+// the trigger its settings name (a two-finger swipe from the left edge).
+void AddDeveloperPanel() {
+    if (!eng::Application::isDevelopmentBuild() || DeveloperPanel::Instance()) return;
+    eng::GameObject* object = eng::GameObject::Create("DeveloperPanel");
+    eng::DontDestroyOnLoad(object);
+    DeveloperPanel::settings = DeveloperPanelSettings::Load();
+    if (auto* panel = object->AddComponent<DeveloperPanel>()) panel->SetCloudFiles(std::make_unique<CloudServiceFiles>());
 }
 
 std::string SceneList() {
@@ -282,6 +295,7 @@ int main(int argc, char** argv) {
     bool captureFailed = false;
     int framesDone = 0;
     runner.beforeFrame = [&] {
+        if (framesDone == 0) AddDeveloperPanel();
         // With a replay driving input the window's events still need handling.
         if (window && eng::Input::source() && !dynamic_cast<eng::SdlInputSource*>(eng::Input::source()))
             window->PumpEvents(nullptr);

@@ -1,12 +1,24 @@
 #include "game/services/AchievementManager.h"
 
-#include "engine/core/Reset.h"
+#include <utility>
+
+#include "engine/reflect/Enum.h"
+#include "game/services/AchievementsService.h"
 
 namespace {
-int s_syncRequests = 0;
-const eng::ResetRegistration s_reset(100, [] { s_syncRequests = 0; });
+std::function<bool(LevelName)>& CompletionQuery() {
+    static std::function<bool(LevelName)> query;
+    return query;
+}
 } // namespace
 
-void AchievementManager::SyncAchievements() { ++s_syncRequests; }
+void AchievementManager::SetCompletionQuery(std::function<bool(LevelName)> isCompleted) {
+    CompletionQuery() = std::move(isCompleted);
+}
 
-int AchievementManager::syncRequests() { return s_syncRequests; }
+void AchievementManager::SyncAchievements() {
+    if (!Service<AchievementsService>::IsValid() || !CompletionQuery()) return;
+    AchievementsService* service = Service<AchievementsService>::Instance();
+    for (const auto& [name, value] : eng::EnumTable<LevelName>::Entries())
+        if (CompletionQuery()(static_cast<LevelName>(value))) service->Unlock(name, nullptr);
+}

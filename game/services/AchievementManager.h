@@ -1,13 +1,18 @@
 #pragma once
 // The game's achievements: one per catalogue level, named by the level's
 // value name, unlocked once the level is completed.
-//
-// Stand-in: there is no achievements service yet, so a sync unlocks nothing;
-// it only counts how often it was asked.
+#include <functional>
+
+#include "game/levelnames/LevelName.h"
+
 class AchievementManager {
 public:
-    // Brings the achievements in line with the completed levels.
+    // Asks the achievements service, when there is one, to unlock the
+    // achievement of every completed level, in enumeration order.
     static void SyncAchievements();
-    // How many syncs were asked for since the runtime started.
-    static int syncRequests();
+
+    // Whether a level is completed: the catalogue hands this over when its
+    // library loads (it lives above this folder). Without it nothing counts
+    // as completed.
+    static void SetCompletionQuery(std::function<bool(LevelName)> isCompleted);
 };

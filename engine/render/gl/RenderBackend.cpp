@@ -500,6 +500,13 @@ void RenderBackend::BeginFrame() {
     s.stats.drawCalls = 0;
 }
 
+void RenderBackend::DrawOverlay(const std::function<void()>& draw) {
+    if (!S().running || !draw) return;
+    BindScreen();
+    glViewport(0, 0, std::max(Screen::width(), 1), std::max(Screen::height(), 1));
+    draw();
+}
+
 void RenderBackend::Finish() {
     if (S().running) glFinish();
 }

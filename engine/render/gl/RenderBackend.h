@@ -42,6 +42,7 @@
 // textures are not multisampled (RenderTexture::antiAliasing is ignored; a
 // window asks for QualitySettings::antiAliasing() samples when it opens).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +85,10 @@ public:
     // Clears the whole screen to opaque black (done by the first camera of a
     // frame; call it to start a frame that no camera may draw to).
     static void BeginFrame();
+    // Runs the caller's own GL drawing over the screen as drawn so far (an
+    // overlay): the screen's frame buffer bound, the viewport the whole
+    // screen. Nothing runs while stopped. The caller restores what GL state it changes.
+    static void DrawOverlay(const std::function<void()>& draw);
     // Waits until the GPU has finished every command given so far.
     static void Finish();
 

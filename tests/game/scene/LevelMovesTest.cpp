@@ -2,6 +2,7 @@
 // saves, the loading scene, and what a completion reports and saves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "game/prefs/SharedPlayerPrefs.h"
 #include "game/prefs/SharedStorageRecord.h"
 #include "game/scene/GameScene.h"
-#include "game/services/AchievementManager.h"
+#include "game/services/AchievementsService.h"
 #include "game/services/Analytics.h"
 #include "game/services/RecordingAnalyticsProvider.h"
 #include "game/services/VelmoraTelemetry.h"
@@ -30,6 +31,14 @@ namespace {
 
 // A shared store in memory that counts how often it is written out: one
 // write per save of the user data.
+// An achievements back end that keeps the ids it is asked to report.
+class ReportedIds : public AchievementsPlatformProvider {
+public:
+    void Report(const std::string& id, std::function<void(bool)>) override { ids.push_back(id); }
+    void ResetAll() override {}
+    std::vector<std::string> ids;
+};
+
 class CountingStorage : public SharedStorageRecord {
 public:
     void Synchronise(bool save) override { saves += save ? 1 : 0; }
@@ -167,6 +176,12 @@ TEST_F(LevelMovesTest, AWindmillRemembersTheLevelSelectItWasEnteredFrom) {
 
 TEST_F(LevelMovesTest, OnlyTheFirstCompletionSavesAndSendsItsEvents) {
     EnterScene("Draggers Export");
+    auto* achievements = eng::GameObject::Create("Achievements")->AddComponent<AchievementsService>();
+    auto reported = std::make_shared<ReportedIds>();
+    auto definitions = std::make_shared<AchievementsDefinitions>();
+    definitions->_data.Set("Draggers", AchievementData{.velmora = "draggers-done"});
+    achievements->SetDefinitions(definitions);
+    achievements->SetPlatform(reported);
     levels.timeKeeper.DidStartLevel();
     eng::World::Get().RunFrames(60);
     const int savesBefore = storage->saves;
@@ -181,14 +196,15 @@ TEST_F(LevelMovesTest, OnlyTheFirstCompletionSavesAndSendsItsEvents) {
                                                   "LevelFirstComplete_Draggers_TotalTime"}));
     EXPECT_EQ(VelmoraTelemetry::Recorded(),
               std::vector<std::string>{"ProgressCheckpointComplete 3 Draggers_Completed LEVEL"});
-    EXPECT_EQ(AchievementManager::syncRequests(), 1);
+    EXPECT_EQ(reported->ids, std::vector<std::string>{"draggers-done"});
 
     analytics->Clear();
     levels.SetLevelCompleted(LevelName::Draggers);
     EXPECT_EQ(storage->saves - savesBefore, 1); // no second save
     EXPECT_TRUE(Events().empty());              // nor first-completion events
     EXPECT_EQ(VelmoraTelemetry::Recorded().size(), 2u);
-    EXPECT_EQ(AchievementManager::syncRequests(), 2);
+    // Every completion syncs every completed level again.
+    EXPECT_EQ(reported->ids, (std::vector<std::string>{"draggers-done", "draggers-done"}));
 }
 
 TEST_F(LevelMovesTest, CompletionTelemetryNumbersAndTheEnding) {

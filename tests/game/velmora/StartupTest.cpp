@@ -103,8 +103,8 @@ TEST_F(StartupTest, SollariStartsTheLoadOnceItsVideoEnds) {
     eng::World::Get().RunFrames(3);
     EXPECT_TRUE(LevelManager::Instance().recordedLoads.empty());
 
-    video->Finish();
-    video->Finish(); // once only
+    video->VideoComplete();
+    video->VideoComplete(); // once only
     EXPECT_EQ(video->OnVideoCompleted.count(), 0u);
     eng::World::Get().RunFrame(1.0f / 60);
     EXPECT_EQ(LevelManager::Instance().recordedLoads, std::vector<LevelName>{LevelName::Prelude});

@@ -257,3 +257,30 @@ TEST(PngFileTest, BadInputIsRefused) {
 
 } // namespace
 } // namespace eng::gltest
+
+namespace eng::gltest {
+namespace {
+
+TEST_F(GlOutputTest, AnOverlayDrawsOverTheScreenAfterTheCameras) {
+    Camera* cam = MakeCamera({0, 0, -10}, Color(0, 0, 1));
+    (void)cam;
+    Frame();
+    RenderBackend::DrawOverlay([] {
+        // A scissored clear stands in for an overlay's drawing: the bottom-left quarter turns red.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, kWidth / 2, kHeight / 2);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    auto frame = RenderBackend::ReadFrame();
+    EXPECT_TRUE(Near(frame->GetPixel(5, 5), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(frame->GetPixel(kWidth - 5, kHeight - 5), Color(0, 0, 1)));
+    RenderBackend::Shutdown();
+    bool ran = false;
+    RenderBackend::DrawOverlay([&] { ran = true; }); // stopped: nothing runs
+    EXPECT_FALSE(ran);
+}
+
+} // namespace
+} // namespace eng::gltest

@@ -1,0 +1,18 @@
+#pragma once
+// What the developer panel's cloud tab shows and asks of the cloud saves:
+// one state per file id, and deleting a file.
+#include <string>
+#include <vector>
+
+class IDevPanelCloudFiles {
+public:
+    struct FileState {
+        std::string id;
+        bool inCloud = false;
+        bool inLocal = false;
+        bool invalid = false;
+        bool conflict = false;
+    };
+    virtual ~IDevPanelCloudFiles() = default;
+    virtual std::vector<FileState> Files() = 0;
+};
