@@ -33,18 +33,11 @@ using eng::GameObject;
 using eng::Vector3;
 using State = BaseLocomotion::LocomotionState;
 
-std::shared_ptr<eng::AnimationClip> Clip(const char* name, float length, bool loop) {
-    auto clip = std::make_shared<eng::AnimationClip>(name);
-    clip->SetLength(length);
-    if (loop) clip->wrapMode = eng::ClipWrapMode::Loop;
-    return clip;
-}
-
 eng::Animation* CrowClips(AIController* crow) {
     auto* anim = crow->gameObject()->AddComponent<eng::Animation>();
-    for (const char* name : {"Idle", "Walk", "Sitting", "Scream"}) anim->AddClip(Clip(name, 1.0f, true));
-    for (const char* name : {"ScreamDelta", "SittingScream"}) anim->AddClip(Clip(name, 0.5f, false));
-    anim->AddClip(Clip("Melt", 0.25f, false));
+    for (const char* name : {"Idle", "Walk", "Sitting", "Scream"}) anim->AddClip(WalkWorld::Clip(name, 1.0f, true));
+    for (const char* name : {"ScreamDelta", "SittingScream"}) anim->AddClip(WalkWorld::Clip(name, 0.5f, false));
+    anim->AddClip(WalkWorld::Clip("Melt", 0.25f, false));
     crow->animSystem = anim;
     return anim;
 }
@@ -435,6 +428,59 @@ TEST_F(CrowWorld, ASittingIdleCrowScreamsSittingAndOthersOverlayTheChest) {
     EXPECT_FALSE(sitting->IsPlaying("ScreamDelta"));
     EXPECT_TRUE(standing->IsPlaying("ScreamDelta"));
     EXPECT_EQ(standing->GetState("ScreamDelta")->layer(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- head -----------------------------------------------------------------------------------------
+
+struct HeadCase {
+    const char* name;
+    Vector3 target; // relative to the head
+    bool turns;
+};
+
+class HeadLook : public CrowWorld, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(HeadLook, TheHeadTurnsOnlyTowardATargetNearEnoughAndNotTooFarAside) {
+    const HeadCase& c = GetParam();
+    AIController* crow = Crow("Crow", 0, 0);
+    GameObject* head = GameObject::Create("Head");
+    head->transform()->SetParent(crow->transform(), false);
+    crow->HeadBone = head->transform();
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition(c.target);
+    crow->lookAtObjectTarget = target->transform();
+    crow->headTurnSpeed = 1.0f; // no smoothing: one update shows the aim
+    const eng::Quaternion before = head->transform()->rotation();
+    crow->UpdateAutoHeadMovement();
+    const float turned = eng::math::Angle(head->transform()->rotation(), before);
+    EXPECT_EQ(turned > 1.0f, c.turns) << c.name << " turned " << turned;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeadLook,
+                         ::testing::Values(HeadCase{"ahead", {1.0f, 0.0f, 3.0f}, true},
+                                           HeadCase{"a hundred units away", {0.0f, 0.0f, 100.0f}, false},
+                                           HeadCase{"behind", {0.0f, 0.0f, -3.0f}, false}),
+                         [](const ::testing::TestParamInfo<HeadCase>& info) {
+                             std::string s = info.param.name;
+                             for (char& ch : s)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return s;
+                         });
+
+TEST_F(CrowWorld, TheHeadBlendsTowardItsAimByTheTurnSpeed) {
+    AIController* crow = Crow("Crow", 0, 0);
+    GameObject* head = GameObject::Create("Head");
+    head->transform()->SetParent(crow->transform(), false);
+    crow->HeadBone = head->transform();
+    crow->lookAtObject = false;
+    crow->prevLookDir = eng::math::Euler(0.0f, 90.0f, 0.0f);
+    // Without a target the aim is the head's own pose: a fifth of the way there per update.
+    crow->UpdateAutoHeadMovement();
+    EXPECT_NEAR(eng::math::Angle(head->transform()->rotation(), eng::math::Identity()), 72.0f, 1.0f);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -22,8 +25,10 @@
 #include "game/scene/ICameraRig.h"
 #include "game/touch/GameTouch.h"
 #include "game/totem/TotemCubeProxy.h"
+#include "game/totem/TotemEffectZone.h"
 #include "game/totem/TotemPole.h"
 #include "game/totem/TotemPoleInput.h"
+#include "game/totem/TotemTeleport.h"
 #include "WalkWorld.h"
 
 namespace {
@@ -345,6 +350,76 @@ TEST_F(TotemWorld, AProxyWithoutCubesDoesNothing) {
     EXPECT_EQ(lone->_selectedProxy.get(), nullptr);
     lone->_allCubes.clear();
     EXPECT_EQ(lone->PickCube({10.0f, 10.0f, 0.0f}), nullptr);
+}
+
+// ---- idle clips, zones, teleport ---------------------------------------------------------------------
+
+TEST_F(TotemWorld, AfterASpecialIdleClipTheNextChoiceIsTheTPose) {
+    Tile("A", 0.0f, 0.0f);
+    TotemPole* totem = Totem("Totem", {0.0f, 0.0f, 0.0f});
+    auto* anim = totem->gameObject()->AddComponent<eng::Animation>();
+    for (const char* name : {"IdleNoRotation", "IdleRotation", "HeadBounce", "BodyBounce", "T-Pose"})
+        anim->AddClip(WalkWorld::Clip(name, 0.5f, false));
+    totem->animSystem = anim;
+    world.Settle();
+    ASSERT_EQ(totem->_availableAnimations.size(), 4u);
+    int specials = 0;
+    for (int i = 0; i < 4000 && specials < 5; ++i) {
+        const bool before = totem->lastFrameSpecial;
+        WalkWorld::Frame();
+        if (before && !totem->lastFrameSpecial) {
+            EXPECT_TRUE(anim->IsPlaying("T-Pose")) << "update " << i;
+        }
+        if (!before && totem->lastFrameSpecial) ++specials;
+    }
+    EXPECT_GE(specials, 2);
+}
+
+TEST_F(TotemWorld, AnEffectZoneHoldsTheTotemOnlyWhileTheBoxesMeet) {
+    Tile("A", 0.0f, 0.0f);
+    Tile("B", 1.0f, 0.0f);
+    Tile("C", 2.0f, 0.0f);
+    TotemPole* totem = Totem("Totem", {0.0f, 0.0f, 0.0f});
+    auto* box = totem->gameObject()->AddComponent<eng::BoxCollider>();
+    box->size = {0.5f, 1.0f, 0.5f};
+    GameObject* zoneObject = GameObject::Create("Zone");
+    zoneObject->transform()->SetPosition({2.0f, 0.0f, 0.0f});
+    zoneObject->AddComponent<eng::BoxCollider>()->size = {1.0f, 1.0f, 1.0f};
+    auto* zone = zoneObject->AddComponent<TotemEffectZone>();
+    world.Settle();
+    EXPECT_EQ(totem->effectZone.get(), nullptr);
+    DragUntilStanding(totem, GameScene::WorldToPanPoint({2.0f, 0.0f, 0.0f}));
+    WalkWorld::Frame();
+    EXPECT_EQ(totem->effectZone.get(), zone);
+    EXPECT_TRUE(zone->_totemInZone);
+    DragUntilStanding(totem, GameScene::WorldToPanPoint({0.0f, 0.0f, 0.0f}));
+    WalkWorld::Frame();
+    EXPECT_EQ(totem->effectZone.get(), nullptr);
+    EXPECT_FALSE(zone->_totemInZone);
+}
+
+TEST_F(TotemWorld, TeleportPutsTheTotemOnItsBrushTurnedAsTheMarkerIsAndAsksForARescan) {
+    Tile("A", 0.0f, 0.0f);
+    NavBrushComponent* far = Tile("Far", 4.0f, 0.0f);
+    TotemPole* totem = Totem("Totem", {0.0f, 0.0f, 0.0f});
+    auto* teleport = GameObject::Create("Teleport")->AddComponent<TotemTeleport>();
+    teleport->transform()->SetRotation(eng::math::Euler(0.0f, 90.0f, 0.0f));
+    teleport->destinationBrush = far;
+    world.Settle();
+    world.nav->_scanWhenReady = false;
+    teleport->Teleport();
+    EXPECT_EQ(totem->lastValidBrush(), far);
+    EXPECT_EQ(totem->transform()->position(), Vector3(4.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(eng::math::Angle(totem->transform()->rotation(), eng::math::Euler(0.0f, 90.0f, 0.0f)), 0.0f, 0.1f);
+    EXPECT_TRUE(world.nav->_scanWhenReady);
+}
+
+TEST_F(TotemWorld, ATeleportWithoutATotemSaysSoAndDoesNothing) {
+    eng::LogCapture log;
+    auto* teleport = GameObject::Create("Teleport")->AddComponent<TotemTeleport>();
+    WalkWorld::Frame();
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "TotemTeleport: No totem Found in scene."));
+    teleport->Teleport();
 }
 
 } // namespace
