@@ -285,6 +285,9 @@ TEST_F(CrowWorld, AMeltWaitsBehindAForcedScreamAndTheCrowVanishesWhenTheClipEnds
     AIController* crow = Crow("Crow", 0, 0);
     eng::Animation* anim = CrowClips(crow);
     world.Settle();
+    // Told to stand by the level first, as scripts do: it stands idle when the melt is asked for.
+    crow->SetCrowIdle();
+    ASSERT_EQ(crow->locoState(), State::LocoIdle);
     crow->ForceScream();
     crow->TriggerMeltAndDestroy();
     WalkWorld::Frames(10);

@@ -136,7 +136,7 @@ TEST_F(TotemWorld, AReducedToleranceRefusesJoinsFartherApartThanItsValue) {
         float gap;
         bool carried;
     };
-    for (const Row& row : {Row{0.04f, true}, Row{0.06f, false}}) {
+    for (const Row& row : {Row{0.05f, true}, Row{0.06f, false}}) {
         eng::ResetRuntime();
         WalkWorld level;
         level.camera->gameObject()->AddComponent<TestRig>();
