@@ -3,6 +3,7 @@
 // with its one-blink rule, and the scream in front of the heroine.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -40,6 +41,15 @@ eng::Animation* CrowClips(AIController* crow) {
     anim->AddClip(WalkWorld::Clip("Melt", 0.25f, false));
     crow->animSystem = anim;
     return anim;
+}
+
+// A table row's name as a test name.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string s = info.param.name;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
 }
 
 // A level of floor tiles on a grid, one unit apart, named by their cells.
@@ -109,12 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"forbidden ahead takes the side", true, false, true, true, true, "right"},
                       TurnCase{"forbidden ahead with both sides turns back", true, true, true, true, true, "back"},
                       TurnCase{"nothing at all", false, false, false, false, false, "none"}),
-    [](const ::testing::TestParamInfo<TurnCase>& info) {
-        std::string s = info.param.name;
-        for (char& ch : s)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return s;
-    });
+    CaseName<TurnCase>);
 
 TEST_F(CrowWorld, TheAccessMaskFollowsTheBehaviourMode) {
     AIController* crow = Crow("Crow", 0, 0);
@@ -467,12 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HeadLook,
                          ::testing::Values(HeadCase{"ahead", {1.0f, 0.0f, 3.0f}, true},
                                            HeadCase{"a hundred units away", {0.0f, 0.0f, 100.0f}, false},
                                            HeadCase{"behind", {0.0f, 0.0f, -3.0f}, false}),
-                         [](const ::testing::TestParamInfo<HeadCase>& info) {
-                             std::string s = info.param.name;
-                             for (char& ch : s)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return s;
-                         });
+                         CaseName<HeadCase>);
 
 TEST_F(CrowWorld, TheHeadBlendsTowardItsAimByTheTurnSpeed) {
     AIController* crow = Crow("Crow", 0, 0);
