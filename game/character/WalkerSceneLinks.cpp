@@ -62,7 +62,9 @@ bool WalkerSceneLinks::IsCrow(const BaseLocomotion* walker) { return IsOfType(wa
 
 bool WalkerSceneLinks::IsTotem(const BaseLocomotion* walker) { return IsOfType(walker, "TotemPole"); }
 
-bool WalkerSceneLinks::TotemIsHigherThanCube(const BaseLocomotion*) { return false; }
+bool WalkerSceneLinks::TotemIsHigherThanCube(const BaseLocomotion* totem) {
+    return totem && totemHigherThanCube && totemHigherThanCube(totem);
+}
 
 bool WalkerSceneLinks::ReadBool(const eng::Component* component, const char* field, bool fallback) {
     const eng::TypeInfo* type = component ? component->typeInfo() : nullptr;

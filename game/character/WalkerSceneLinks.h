@@ -3,6 +3,8 @@
 // this one (crows, the totem, doors, pieces that move other pieces). They are
 // reached by their registered type names, fields and action targets, as level
 // data reaches them, so the walkers link none of those libraries.
+#include <functional>
+
 namespace eng { class Component; }
 
 class BaseLocomotion;
@@ -17,6 +19,8 @@ public:
     static bool IsTotem(const BaseLocomotion* walker);
     // Whether the totem stands higher than its cube; false until the totem answers it.
     static bool TotemIsHigherThanCube(const BaseLocomotion* totem);
+    // The totem's answer, installed by its library when it loads.
+    static inline std::function<bool(const BaseLocomotion*)> totemHigherThanCube;
     // A bool field read by name; `fallback` when the type has no bool field of that name.
     static bool ReadBool(const eng::Component* component, const char* field, bool fallback);
     // Runs an action target by name; false when the type has none.

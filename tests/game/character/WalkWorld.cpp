@@ -1,5 +1,6 @@
 #include "WalkWorld.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -72,4 +73,11 @@ std::shared_ptr<NavRequest> WalkWorld::Route(std::vector<NavBrushComponent*> bru
     for (NavBrushComponent* b : brushes) request->route.emplace_back(b);
     request->status = NavRequest::RequestStatus::Complete;
     return request;
+}
+
+std::shared_ptr<eng::AnimationClip> WalkWorld::Clip(const char* name, float length, bool loop) {
+    auto clip = std::make_shared<eng::AnimationClip>(name);
+    clip->SetLength(length);
+    if (loop) clip->wrapMode = eng::ClipWrapMode::Loop;
+    return clip;
 }

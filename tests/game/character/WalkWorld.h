@@ -13,6 +13,7 @@
 #include "game/nav/NavBrushComponent.h"
 
 namespace eng {
+class AnimationClip;
 class Camera;
 class GameObject;
 }
@@ -67,6 +68,9 @@ public:
     void Settle();
     static void Frame();
     static void Frames(int n);
+
+    // A clip of that length for a walker's clip player, looping or not.
+    static std::shared_ptr<eng::AnimationClip> Clip(const char* name, float length, bool loop);
 
     // A completed request with this route.
     static std::shared_ptr<NavRequest> Route(std::vector<NavBrushComponent*> brushes);

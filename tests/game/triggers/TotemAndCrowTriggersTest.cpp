@@ -81,10 +81,11 @@ TEST_F(TotemAndCrows, TouchesToggleTheCrowsBetweenPatrolAndIdleAtTheirStart) {
 
 TEST_F(TotemAndCrows, FiringByPollingCancelsTheTotemHandleAndAnAnalyticsMarkerIsHarmless) {
     NavBrushComponent* pad = Brush("Pad", {0.0f, 0.0f, 0.0f});
-    GameObject* totemObject = At("Totem", {0.0f, 0.0f, 0.0f});
+    // Away from the pad: the totem places itself on the brush under it when it starts.
+    GameObject* totemObject = At("Totem", {5.0f, 0.0f, 0.0f});
     auto* totem = totemObject->AddComponent<TotemPole>();
     auto* handle = totemObject->AddComponent<TotemPoleInput>();
-    handle->totem = totem;
+    handle->pole = totem;
     auto* trigger = GameObject::Create("Plate")->AddComponent<ProximityTrigger>();
     trigger->gameObject()->AddComponent<AnalyticsTrigger>();
     trigger->targetBrush = pad;
