@@ -18,6 +18,7 @@
 // A field holding a material (std::shared_ptr<Material>) reads either
 // {"asset": "Floor"} (the one shared material of that file: changing it
 // changes every holder) or such a record (a material of its own).
+// The float "_Cull" set to 0 draws a mesh's back faces too.
 #include <map>
 #include <memory>
 #include <set>

@@ -35,12 +35,13 @@ float Height(Vector3 point, Vector3 over, Vector3 up) { return glm::dot(point - 
 Vector3 PositionOf(const eng::Component* c) { return c->transform()->position(); }
 Vector3 PositionOf(const eng::GameObject* go) { return go->transform()->position(); }
 
-// Normalised linear interpolation along the shorter way round.
-Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    Quaternion q = a * (1.0f - t) + b * t;
-    float len = glm::length(q);
-    return len > 0.0f ? q / len : a;
+// The up of the frame a stair brush is placed in. Stairs are measured along
+// it, not along the walker's up: a flight tilted along its slope has its ends
+// in its own plane, and the walker standing on it takes that plane's up, along
+// which both ends read level with its centre.
+Vector3 PlacementUp(const NavBrushComponent* stair) {
+    const eng::Transform* parent = stair->transform()->parent();
+    return parent ? parent->up() : Vector3(0.0f, 1.0f, 0.0f);
 }
 
 } // namespace
@@ -113,6 +114,13 @@ void BaseLocomotion::Reflect(eng::TypeBuilder<BaseLocomotion>& t) {
 // ---- read-only properties ---------------------------------------------------------
 
 NavBrushComponent* BaseLocomotion::currentBrush() const { return interpT < 0.5f ? lastValidBrush() : targetBrush(); }
+
+Quaternion BaseLocomotion::Nlerp(Quaternion a, Quaternion b, float t) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    Quaternion q = a * (1.0f - t) + b * t;
+    float len = glm::length(q);
+    return len > 0.0f ? q / len : a;
+}
 
 Vector3 BaseLocomotion::characterUp() const { return transform()->up(); }
 
@@ -245,12 +253,14 @@ BaseLocomotion::LocomotionState BaseLocomotion::SelectLocoState(NavBrushComponen
         if (!toStairs) {
             NavBoundaryComponent* b = from->GetConnectionBoundary(to);
             if (!b) return State::LocoStairsIdle;
-            return Height(PositionOf(from), PositionOf(b), up) < 0.0f ? State::LocoEndStairsUp : State::LocoEndStairsDown;
+            return Height(PositionOf(from), PositionOf(b), PlacementUp(from)) < 0.0f ? State::LocoEndStairsUp
+                                                                                      : State::LocoEndStairsDown;
         }
         NavBoundaryComponent* b = to->GetConnectionBoundary(from);
         // Stairs to stairs without a joining boundary has no rule of its own: stand.
         if (!b) return State::LocoStairsIdle;
-        return Height(PositionOf(to), PositionOf(b), up) > 0.0f ? State::LocoStairsUp : State::LocoStairsDown;
+        return Height(PositionOf(to), PositionOf(b), PlacementUp(to)) > 0.0f ? State::LocoStairsUp
+                                                                              : State::LocoStairsDown;
     }
     if (toStairs) {
         NavBoundaryComponent* b = to->GetConnectionBoundary(from);
@@ -258,7 +268,8 @@ BaseLocomotion::LocomotionState BaseLocomotion::SelectLocoState(NavBrushComponen
             Stop();
             return State::LocoIdle;
         }
-        return Height(PositionOf(to), PositionOf(b), up) > 0.0f ? State::LocoStartStairsUp : State::LocoStartStairsDown;
+        return Height(PositionOf(to), PositionOf(b), PlacementUp(to)) > 0.0f ? State::LocoStartStairsUp
+                                                                              : State::LocoStartStairsDown;
     }
     if (fromLadder) {
         if (!toLadder) {

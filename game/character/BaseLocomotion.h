@@ -200,6 +200,8 @@ public:
     static NavManager* SceneNavManager();
 
 protected:
+    // Normalised linear interpolation of rotations along the shorter way round.
+    static eng::Quaternion Nlerp(eng::Quaternion a, eng::Quaternion b, float t);
     // Plays a clip on the walker's clip player (nothing without one).
     void PlayClip(std::string_view name);
     // Whether the clip player still plays anything (false without one).

@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioEvents.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
@@ -23,6 +24,7 @@
 #include "game/nav/NavManager.h"
 #include "game/nav/NavRequest.h"
 #include "game/scene/GameScene.h"
+#include "game/touch/TouchHandler.h"
 
 using eng::Vector3;
 using State = BaseLocomotion::LocomotionState;
@@ -112,6 +114,11 @@ void CharacterLocomotion::Start() {
     allAIObjects.clear();
     for (BaseLocomotion* walker : eng::FindObjectsOfType<BaseLocomotion>()) allAIObjects.emplace_back(walker);
     lastValidVerticalPos = transform()->position();
+    if (eng::Transform* head = HeadBone.get()) {
+        if (eng::Transform* hat = HatBone.get()) hatOffset = head->worldToLocalMatrix() * hat->localToWorldMatrix();
+        headUp = transform()->InverseTransformDirection(-head->right());
+        prevLookDir = head->rotation();
+    }
 }
 
 void CharacterLocomotion::LateUpdate() {
@@ -140,6 +147,7 @@ void CharacterLocomotion::LateUpdate() {
         UpdateEndSequence();
     }
     if (eng::Animation* anim = animSystem.get()) anim->Sample();
+    UpdateHeadAndHat();
     // The footsteps hear how long she has walked, every sixth frame (the
     // parameter is global: the audio events take no event name for it).
     if (--_frameCounter < 0) {
@@ -487,4 +495,138 @@ void CharacterLocomotion::UpdateEndSequence() {
         ++endingAnimIdx;
         PlayEndingClip();
     }
+}
+
+// ---- head, hat and shadow hooks ------------------------------------------------------------------
+
+void CharacterLocomotion::UpdateCustomAnimState() {
+    BaseLocomotion::UpdateCustomAnimState();
+    // Smoothing restarts from the pose the clip left the head in.
+    if (_locoState != State::LocoCustomAnim)
+        if (eng::Transform* head = HeadBone.get()) prevLookDir = head->rotation();
+}
+
+void CharacterLocomotion::UpdateHeadAndHat() {
+    eng::Transform* head = HeadBone.get();
+    if (head) {
+        const eng::Quaternion sampled = head->rotation();
+        const bool inCustomAnim = _locoState == State::LocoCustomAnim;
+        const bool lookTarget = lookAtObject && lookAtObjectTarget.get();
+        eng::Camera* camera = eng::Camera::main();
+        TouchHandler* hub = camera ? camera->gameObject()->GetComponent<TouchHandler>() : nullptr;
+        Vector3 point;
+        float weight = 1.0f;
+        if (lookTarget) {
+            point = lookAtObjectTarget->position();
+        } else if (hub && hub->touchActive()) {
+            point = hub->touchPosWorldSpace();
+        } else {
+            point = head->TransformPoint(Vector3(0.0f, 0.0f, 10.0f));
+            if (inCustomAnim) {
+                // The clip takes the head over within its first second (at once when it carries the hat off).
+                if (_customAnimRequest.detachHat) {
+                    weight = 0.0f;
+                } else {
+                    eng::Animation* anim = animSystem.get();
+                    eng::AnimationState* s = anim ? anim->GetState(_customAnimRequest.animName) : nullptr;
+                    const float t = s ? s->time() : -1.0f;
+                    weight = t < 0.0f ? 1.0f : 1.0f - std::min(t, 1.0f);
+                }
+            }
+        }
+        const Vector3 v = point - head->position();
+        const Vector3 dir = eng::math::Normalized(v);
+        const Vector3 ownForward = forward();
+        eng::Quaternion look = sampled;
+        if (glm::dot(v, v) < 400.0f && glm::dot(ownForward, dir) > 1.0f - headTurnAngle / 180.0f &&
+            glm::dot(head->forward(), ownForward) > 0.5f)
+            look = eng::math::LookRotation(dir, transform()->TransformDirection(headUp)) *
+                   eng::math::AngleAxis(-90.0f, Vector3(0.0f, 0.0f, 1.0f));
+        const eng::Quaternion smoothed = Nlerp(prevLookDir, look, headTurnSpeed);
+        head->SetRotation(Nlerp(look, smoothed, eng::math::Clamp01(weight)));
+        if (eng::Transform* hat = HatBone.get(); hat && !(inCustomAnim && _customAnimRequest.detachHat && !lookTarget)) {
+            const eng::Matrix4x4 m = head->localToWorldMatrix() * hatOffset;
+            hat->SetPositionAndRotation(eng::math::MultiplyPoint3x4(m, Vector3(0.0f)),
+                                        eng::math::LookRotation(eng::math::MultiplyVector(m, Vector3(0.0f, 0.0f, 1.0f)),
+                                                                eng::math::MultiplyVector(m, Vector3(0.0f, 1.0f, 0.0f))));
+        }
+        prevLookDir = head->rotation();
+    }
+    if (hatRemoved)
+        if (eng::Transform* hat = HatBone.get()) hat->SetLocalScale(Vector3(0.0f));
+}
+
+std::optional<float> CharacterLocomotion::PlayingClipTime(const std::string& name) const {
+    // A missing phase clip is timed by the walk pace; the fade follows that time.
+    if (_phaseClipMissing && _phaseClip == name) return _phaseTime;
+    if (!ClipPlaying()) return std::nullopt;
+    eng::Animation* anim = animSystem.get();
+    eng::AnimationState* s = anim ? anim->GetState(name) : nullptr;
+    if (!s) return std::nullopt;
+    return s->normalizedTime();
+}
+
+Vector3 CharacterLocomotion::getShadowRootPosition() {
+    Vector3 root;
+    if (eng::Transform* t = shadowRootTransform.get()) {
+        root = t->position();
+    } else {
+        if (!_missingShadowRootLogged && shadow()) {
+            _missingShadowRootLogged = true;
+            D::Error("CharacterLocomotion has no shadowRootTransform; her shadow is rooted half a unit above her",
+                     gameObject());
+        }
+        root = transform()->position() + 0.5f * characterUp();
+    }
+    NavBrushComponent* reference = nullptr;
+    if (_locoState == State::LocoEndLadder || _locoState == State::LocoEndLadderDown) {
+        NavBrushComponent* last = lastValidBrush();
+        reference = last && last->type == NavBrushComponent::Type::Ladder ? targetBrush() : last;
+    }
+    if (reference) {
+        // Dropped onto the brush's plane.
+        Vector3 local = reference->transform()->InverseTransformPoint(root);
+        local.y = 0.0f;
+        lastValidVerticalPos = reference->transform()->TransformPoint(local);
+    } else {
+        lastValidVerticalPos = root - 0.5f * characterUp() - 2.0f * _magicPosCameraOffset * CameraForward();
+    }
+    return lastValidVerticalPos;
+}
+
+float CharacterLocomotion::getShadowIntensity() {
+    float intensity = 1.0f;
+    switch (_locoState) {
+    case State::LocoBlocked: {
+        NavBrushComponent* last = lastValidBrush();
+        intensity = last && last->type == NavBrushComponent::Type::Ladder ? 0.0f : 1.0f;
+        break;
+    }
+    case State::LocoStartLadder: {
+        const std::optional<float> n = PlayingClipTime("LadderUpIn");
+        intensity = n ? 1.0f - *n : 0.0f;
+        break;
+    }
+    case State::LocoStartLadderDown: {
+        const std::optional<float> n = PlayingClipTime("LadderDownIn");
+        intensity = n ? 1.0f - 4.0f * *n : 0.0f;
+        break;
+    }
+    case State::LocoIdleLadder:
+    case State::LocoLadder:
+    case State::LocoLadderDown: intensity = 0.0f; break;
+    case State::LocoEndLadder: {
+        // Back over the last quarter of the climb out (negative before it: none).
+        const std::optional<float> n = PlayingClipTime("LadderUpOut");
+        intensity = n ? 4.0f * (*n - 0.75f) : 1.0f;
+        break;
+    }
+    case State::LocoEndLadderDown: {
+        const std::optional<float> n = PlayingClipTime("LadderDownOut");
+        intensity = n ? *n : 1.0f;
+        break;
+    }
+    default: break;
+    }
+    return eng::math::Clamp01(intensity);
 }

@@ -8,6 +8,7 @@
 // brushes (doorways) by herself. Nothing is signalled when she arrives:
 // triggers, doors and level scripts poll her brushes and locoState.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,15 @@ public:
     bool endSequencePending = false;
     bool endSequenceInProgress = false;
     bool endingAnimLoop = false;
+    // The hat bone's pose in head space, taken when she starts.
+    eng::Matrix4x4 hatOffset{1.0f};
     int _frameCounter = 0;
+    // Her local direction that the head takes as its up (the head bone's negative right axis).
+    eng::Vector3 headUp{-1.0f, 0.0f, 0.0f};
     eng::Ref<eng::Transform> HeadBone;
     eng::Ref<eng::Transform> HatBone;
+    // The head's rotation written in the previous frame.
+    eng::Quaternion prevLookDir = eng::math::Identity();
     int endingAnimIdx = 0;
     std::vector<std::string> endingAnims{"GoToSleep", "Sleeping", "Sleeping", "WakeUp", "WalkBackwards"};
 
@@ -68,11 +75,17 @@ public:
     void IncrementNodes() override;
     NavBrushComponent* getTargetBrush() override { return targetBrush(); }
     void Stop() override;
+    // The shadow drops onto the brush's plane as she climbs off a ladder;
+    // otherwise it lies below her root, toward the camera.
+    eng::Vector3 getShadowRootPosition() override;
+    // Fades out onto a ladder and back over the climb off it; always within 0..1.
+    float getShadowIntensity() override;
     void UpdateStates() override;
     bool IsBlocked() override;
     void StartBlockedState() override;
     void EndBlockedState() override {}
     void UpdateBlockedState() override;
+    void UpdateCustomAnimState() override;
     void UpdateIdleState() override;
     void UpdateStairsIdle() override;
 
@@ -127,6 +140,13 @@ private:
     // The ending clips, one after another, while the ending runs.
     void UpdateEndSequence();
     void PlayEndingClip();
+    // Late, after the clips are sampled: the head turns toward what she looks
+    // at (within limits, smoothed) and the hat is carried by the head.
+    void UpdateHeadAndHat();
+    // The normalised time of a clip while it plays (or of the phase it times
+    // when it is missing); none otherwise.
+    std::optional<float> PlayingClipTime(const std::string& name) const;
 
     eng::Ref<BaseLocomotion> _threat;
+    bool _missingShadowRootLogged = false;
 };

@@ -282,6 +282,11 @@ private:
             std::shared_ptr<Material> m = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)];
             if (!m) m = DefaultMaterial(_s.meshDefault, "Standard");
             UseMaterial(*m, nullptr, true);
+            // "_Cull" 0 draws both faces (meshes built in code that are seen from either side).
+            float cull = 2.0f;
+            FindFloat(*m, "_Cull", cull);
+            if (cull == 0.0f) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
             glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offsetBytes));
             ++_s.stats.drawCalls;
         }

@@ -97,7 +97,8 @@ TEST_F(DropShadowTest, TheHeightModelBendsOverASlopeAndIsFlatWithoutAJoin) {
 TEST_F(DropShadowTest, ItLiesUnderHerTowardTheCameraFlatAndFullOnTheFloor) {
     WalkWorld::Frame();
     const Vector3 forward = world.camera->transform()->forward();
-    EXPECT_LT(glm::length(shadow->transform()->position() - (her->transform()->position() - forward * 0.1f)), 1e-5f);
+    // Without a shadow root her root is taken half a unit above her: the shadow lies at her feet, 0.3 toward the camera.
+    EXPECT_LT(glm::length(shadow->transform()->position() - (her->transform()->position() - forward * 0.3f)), 1e-5f);
     for (const Vector3& v : shadow->verts()) EXPECT_EQ(v.y, 0.0f);
     // A floor seen from 45 degrees up: n . forward = -0.707, full intensity.
     for (const eng::Color& c : shadow->colors()) EXPECT_NEAR(c.a, 1.0f, 1e-6f);

@@ -36,6 +36,8 @@ const BrushShape kStairsUpEast{Type::Stairs, {1, 0.5f, 0}, {0, 0, 45}, kFlight};
 const BrushShape kStairsDownWest{Type::Stairs, {-1, -0.5f, 0}, {0, 0, 45}, kFlight};
 const BrushShape kStairsLevelEast{Type::Stairs, {1, 0, 0}, {}, kFloor};
 const BrushShape kStairsUpperFlight{Type::Stairs, {2, 1.5f, 0}, {0, 0, 45}, kFlight};
+// Steeper (55 degrees), its foot on the top of kStairsUpEast.
+const BrushShape kSteeperFlightAbove{Type::Stairs, {1.9055797f, 1.5792212f, 0}, {0, 0, 55}, kFlight};
 const BrushShape kLandingAtTop{Type::Flat, {2, 1, 0}, {}, kFloor};
 const BrushShape kLadderEast{Type::Ladder, {1, 0.5f, 0}, {0, 0, 45}, kFlight};
 
@@ -52,6 +54,8 @@ struct SelectCase {
     bool walkRoundCorners = false;
     bool permanentPair = false;
     bool breakJoin = false;
+    // The walker turned as it stands on the from brush (a tilted flight tilts it too).
+    bool alongFrom = false;
 };
 
 class SelectStateTest : public ::testing::TestWithParam<SelectCase> {};
@@ -73,6 +77,7 @@ TEST_P(SelectStateTest, ThePairCallsForItsState) {
     }
     auto* walker = world.Walker("Walker", c.from.position);
     walker->_walkRoundCorners = c.walkRoundCorners;
+    if (c.alongFrom) walker->transform()->SetRotation(from->transform()->rotation());
     world.Settle();
     ASSERT_TRUE(from->IsConnectedToBrush(to)) << c.name;
     walker->SetLocomotionNodes(from, to);
@@ -94,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"down the stairs", kStairsUpperFlight, kStairsUpEast, State::LocoStairsDown},
         SelectCase{"off the stairs at the top", kStairsUpEast, kLandingAtTop, State::LocoEndStairsUp},
         SelectCase{"off the stairs at the bottom", kStairsUpEast, kFloorAtOrigin, State::LocoEndStairsDown},
+        SelectCase{"up a tilted flight standing on it", kStairsUpEast, kStairsUpperFlight, State::LocoStairsUp, false,
+                   false, false, true},
+        SelectCase{"down a tilted flight standing on it", kStairsUpperFlight, kStairsUpEast, State::LocoStairsDown,
+                   false, false, false, true},
+        SelectCase{"down from a steeper flight onto a shallower one standing on the steeper", kSteeperFlightAbove,
+                   kStairsUpEast, State::LocoStairsDown, false, false, false, true},
+        SelectCase{"off a tilted flight at the top standing on it", kStairsUpEast, kLandingAtTop,
+                   State::LocoEndStairsUp, false, false, false, true},
+        SelectCase{"off a tilted flight at the bottom standing on it", kStairsUpEast, kFloorAtOrigin,
+                   State::LocoEndStairsDown, false, false, false, true},
         SelectCase{"onto a ladder", kFloorAtOrigin, kLadderEast, State::LocoStartLadder},
         SelectCase{"off a ladder at its foot", kLadderEast, kFloorAtOrigin, State::LocoEndLadderDown},
         SelectCase{"floor to floor", kFloorAtOrigin, FloorEast(Type::Flat, {0, 1, 0}), State::LocoWalk},

@@ -265,4 +265,51 @@ TEST_F(ClimbHandlerTest, OntoALadderSheFacesExactlyAwayFromSheTurnsAsideInsteadO
     EXPECT_EQ(walker->prevUpDownDir, BaseLocomotion::UpDownState::Up);
 }
 
+TEST_F(ClimbHandlerTest, AMiddleLadderStepRestartsItsClipOnlyWhileBothBrushesOfTheNextPairAreSteep) {
+    NavBrushComponent* l1 = world.Tile("L1", {1, 0.5f, 0}, Type::Ladder, {}, kRise);
+    NavBrushComponent* l2 = world.Tile("L2", {2, 1.5f, 0}, Type::Ladder, {}, kRise);
+    NavBrushComponent* l3 = world.Tile("L3", {3, 2.5f, 0}, Type::Ladder, {}, kRise);
+    NavBrushComponent* l4 = world.Tile("L4", {4, 3.5f, 0}, Type::Ladder, {}, kRise);
+    for (NavBrushComponent* l : {l1, l2, l3}) l->normal = {-1.0f, 0.0f, 0.0f};
+    // Local normal y of exactly 0.3 is not steep.
+    l4->normal = {-0.9539392f, 0.3f, 0.0f};
+    MakeWalker();
+    anim->AddClip(Clip("LadderUpClimb", kClipLength, false));
+    world.Settle();
+    std::vector<std::pair<NavBrushComponent*, NavBrushComponent*>> next = {{l2, l3}, {l3, l4}};
+    walker->onIncrement = [&] {
+        if (walker->increments > static_cast<int>(next.size())) return;
+        const auto& p = next[static_cast<std::size_t>(walker->increments - 1)];
+        walker->SetLocomotionNodes(p.first, p.second);
+    };
+    walker->SetLocomotionNodes(l1, l2);
+    walker->SetLocoState(State::LocoLadder);
+    walker->prevState = State::LocoIdleLadder;
+    std::vector<bool> playingAfterIncrement;
+    for (int i = 0; i < 80 && walker->increments < 2; ++i) {
+        const int before = walker->increments;
+        WalkWorld::Frame();
+        walker->UpdateStates();
+        walker->prevState = walker->locoState();
+        if (walker->increments != before) playingAfterIncrement.push_back(anim->IsPlaying("LadderUpClimb"));
+    }
+    // (L2, L3): both steep, the climb goes on; (L3, L4): L4's normal y is 0.3, the climb ends.
+    EXPECT_EQ(playingAfterIncrement, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ClimbHandlerTest, TheBaseStairsIdleTakesTheSuffixAfterEitherClipName) {
+    NavBrushComponent* s = world.Tile("S", {1, 0.5f, 0}, Type::Stairs, {}, kRise);
+    MakeWalker();
+    for (const char* name : {"StairsUpIdleSad", "StairsDownIdleSad"}) anim->AddClip(Clip(name, 1.0f, true));
+    world.Settle();
+    walker->SetLocomotionNodes(s, Vector3(1, 0, 0));
+    walker->animSuffix = "Sad";
+    for (auto [dir, clip] : {std::pair{BaseLocomotion::UpDownState::Up, "StairsUpIdleSad"},
+                             std::pair{BaseLocomotion::UpDownState::Down, "StairsDownIdleSad"}}) {
+        walker->prevUpDownDir = dir;
+        walker->UpdateStairsIdle();
+        EXPECT_TRUE(anim->IsPlaying(clip)) << clip;
+    }
+}
+
 } // namespace

@@ -172,6 +172,22 @@ TEST_F(GlDrawTest, TransparentDrawsAfterOpaqueAndBlendsByAlpha) {
     EXPECT_TRUE(Near(PixelOf(*frame, *cam, {1.2f, 0, 0}), expected, 4.0f / 255));
 }
 
+TEST_F(GlDrawTest, AQuadSeenFromBehindIsCulledUnlessItsMaterialTurnsCullingOff) {
+    // The camera looks along +z from in front; the quads face the other way.
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    const Quaternion turned = math::Euler(0, 180, 0);
+    MeshRenderer* culled = MakeMesh(PrimitiveType::Quad, {-1.5f, 0, 0}, MakeMaterial("Unlit/Color", Color(1, 0, 0)));
+    culled->transform()->SetRotation(turned);
+    auto twoSided = MakeMaterial("Unlit/Color", Color(0, 1, 0));
+    twoSided->SetFloat("_Cull", 0.0f);
+    MeshRenderer* shown = MakeMesh(PrimitiveType::Quad, {1.5f, 0, 0}, twoSided);
+    shown->transform()->SetRotation(turned);
+    Frame();
+    auto frame = RenderBackend::ReadFrame();
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {-1.5f, 0, 0}), kBackground));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {1.5f, 0, 0}), Color(0, 1, 0)));
+}
+
 TEST_F(GlDrawTest, TransparentQueuesDrawBackToFront) {
     Camera* cam = MakeCamera({0, 0, -10}, Color(0, 0, 0));
     auto nearMat = MakeMaterial("Unlit/Color", Color(1, 0, 0, 0.5f));
