@@ -289,6 +289,20 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     return glm::normalize(glm::slerp(from, to, t));
 }
 
+Vector3 RotateTowards(Vector3 from, Vector3 to, float maxDegrees) {
+    const Vector3 a = Normalized(from), b = Normalized(to);
+    if (a == Vector3(0.0f) || b == Vector3(0.0f)) return from;
+    const float angle = Angle(a, b);
+    const float step = std::max(maxDegrees, 0.0f);
+    if (angle <= step) return b * Magnitude(from);
+    Vector3 axis = Normalized(Cross(a, b));
+    if (axis == Vector3(0.0f)) {
+        axis = Normalized(Cross(a, Up()));
+        if (axis == Vector3(0.0f)) axis = Right();
+    }
+    return Rotate(AngleAxis(step, axis), from);
+}
+
 float Angle(Quaternion a, Quaternion b) {
     // The angle of the relative rotation a^-1 * b, from its half-angle sine and cosine.
     const DQuat da{a.w, -a.x, -a.y, -a.z}, db{b.w, b.x, b.y, b.z};

@@ -141,6 +141,11 @@ Quaternion FromToRotation(Vector3 from, Vector3 to);
 Quaternion Slerp(Quaternion a, Quaternion b, float t);
 Quaternion Inverse(Quaternion q);
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+// `from` turned toward the direction of `to` by at most maxDegrees, keeping
+// its own length; unchanged when either is shorter than 1e-5 (no direction).
+// Opposite directions turn about an axis across them (about +x when they
+// lie along y).
+Vector3 RotateTowards(Vector3 from, Vector3 to, float maxDegrees);
 // Angle in degrees between two rotations.
 float Angle(Quaternion a, Quaternion b);
 Vector3 Rotate(Quaternion q, Vector3 v);

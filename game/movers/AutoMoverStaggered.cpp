@@ -9,6 +9,7 @@
 #include "game/audio/StaggeredMoverCustomAudio.h"
 #include "game/core/D.h"
 #include "game/movers/AutoMover.h"
+#include "game/particles/ParticleCollection.h"
 
 void AutoMoverStaggered::Reflect(eng::TypeBuilder<AutoMoverStaggered>& t) {
     t.Base<eng::Behaviour>()
@@ -115,6 +116,10 @@ void AutoMoverStaggered::Update() {
         if (t > 0.0f && !_hasStartedMoving[i]) {
             _hasStartedMoving[i] = true;
             if (forward && !muteAudio && playCustomShotOnStart) PlayNote();
+            if (auto* particles = f->gameObject()->GetComponent<ParticleCollection>()) {
+                if (forward) particles->PlayStartParticle();
+                else particles->PlayEndParticle();
+            }
         }
         allDone = false;
     }

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,6 +29,7 @@
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/HeadlessGlContext.h"
 #include "engine/render/gl/LineGeometry.h"
+#include "engine/render/gl/ParticleGeometry.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/scene/Transform.h"
@@ -177,6 +179,7 @@ public:
             else if (auto* l = dynamic_cast<LineRenderer*>(renderer)) DrawLine(*l);
             else if (auto* t = dynamic_cast<TextMesh*>(renderer)) DrawText(*t);
             else if (auto* sp = dynamic_cast<SpriteRenderer*>(renderer)) DrawSprite(*sp);
+            else if (auto* ps = dynamic_cast<ParticleSystemRenderer*>(renderer)) DrawParticles(*ps);
         }
 
         glDisable(GL_SCISSOR_TEST);
@@ -312,6 +315,14 @@ private:
         const DrawTriangles tris = LineGeometry::Build(line, _eye, _forward, _camera.orthographic);
         auto m = line.sharedMaterial();
         if (!m) m = DefaultMaterial(_s.lineDefault, "Sprites/Default");
+        DrawImmediate(tris, Matrix4x4(1.0f), *m, nullptr, true);
+    }
+
+    void DrawParticles(ParticleSystemRenderer& particles) {
+        const Transform* view = _camera.transform();
+        const DrawTriangles tris = ParticleGeometry::Build(particles, view->right(), view->up());
+        auto m = particles.sharedMaterial();
+        if (!m) m = DefaultMaterial(_s.spriteDefault, "Sprites/Default");
         DrawImmediate(tris, Matrix4x4(1.0f), *m, nullptr, true);
     }
 

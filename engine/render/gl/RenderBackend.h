@@ -21,9 +21,11 @@
 //     given; the atlas is its texture);
 //   - sprite renderers: one quad of the sprite's texture rectangle tinted by
 //     the renderer's colour (material "Sprites/Default" unless given).
+//   - particle system renderers: one camera-facing square a living particle,
+//     in its colour (material "Sprites/Default" unless given).
 // Materials whose queue is above 2500 (RenderQueue::LastOpaque, so every
 // queue from Transparent 3000 up) blend by alpha and do not write depth.
-// Lines, text and sprites are two-sided.
+// Lines, text, sprites and particles are two-sided.
 //
 // Material values (the material's, else its shader's default, else the
 // global shader value of the name):

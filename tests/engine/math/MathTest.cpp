@@ -177,6 +177,28 @@ TEST(MathRotation, SlerpAndRotateTowards) {
     EXPECT_TRUE(SameRotation(Inverse(b) * b, Identity()));
 }
 
+TEST(MathRotation, VectorRotateTowardsTurnsByAtMostTheStepAndKeepsLength) {
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        float maxDegrees;
+        Vector3 expected;
+    } cases[] = {
+        {"within the step: along to, own length", {2, 0, 0}, {0, 0, 5}, 90, {0, 0, 2}},
+        {"limited", {1, 0, 0}, {0, 0, 1}, 30, {std::cos(30 * Deg2Rad), 0, std::sin(30 * Deg2Rad)}},
+        {"no step", {0, 0, 3}, {1, 0, 0}, 0, {0, 0, 3}},
+        {"zero target keeps from", {0, 0, 1}, {0, 0, 0}, 45, {0, 0, 1}},
+        {"zero from stays zero", {0, 0, 0}, {1, 0, 0}, 45, {0, 0, 0}},
+        {"opposite turns across", {1, 0, 0}, {-1, 0, 0}, 180, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 got = RotateTowards(c.from, c.to, c.maxDegrees);
+        EXPECT_NEAR(Distance(got, c.expected), 0.0f, 1e-5f) << c.name;
+    }
+    const Vector3 half = RotateTowards(Vector3(0, 1, 0), Vector3(0, -1, 0), 90);
+    EXPECT_NEAR(Angle(half, Vector3(0, 1, 0)), 90.0f, 1e-3f) << "opposite along y still turns";
+}
+
 // ---------------------------------------------------------------- scalars
 
 TEST(MathScalar, RoundHalfEven) {

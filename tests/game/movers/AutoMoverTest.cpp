@@ -1,11 +1,12 @@
 // Timed movers: the easing with its overshoot rule, the navigation bracket
-// around a move, fast-forward and the staggered followers.
+// around a move, fast-forward and the staggered followers with their effects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "MoverFixture.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,7 @@
 #include "game/movers/AutoMover.h"
 #include "game/movers/AutoMoverStaggered.h"
 #include "game/nav/NavManager.h"
+#include "game/particles/ParticleCollection.h"
 
 using eng::GameObject;
 
@@ -274,3 +276,33 @@ TEST_F(AutoMoverStaggeredTest, ForwardNearestFirstReverseFarthestFirstInOneRecon
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(FX(i), 0.0f) << i;
     EXPECT_EQ(nav->ReconfigurationCount(), 0);
 }
+
+TEST_F(AutoMoverStaggeredTest, EachFollowerPlaysItsStartEffectForwardAndItsEndEffectInReverse) {
+    auto effect = [](GameObject* owner, const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(owner->transform());
+        auto* ps = go->AddComponent<eng::ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->StopEmittingAndClear();
+        return ps;
+    };
+    auto* particles = followers[0]->AddComponent<ParticleCollection>();
+    eng::ParticleSystem* start = effect(followers[0], "Start");
+    eng::ParticleSystem* end = effect(followers[0], "End");
+    particles->startParticle = start;
+    particles->endParticle = end;
+    Frames();
+    stagger->StartMove();
+    Frames(20);  // still waiting out its 0.5 s delay
+    EXPECT_FALSE(start->isPlaying());
+    Frames(20);
+    EXPECT_TRUE(start->isPlaying()) << "its first movement";
+    EXPECT_FALSE(end->isPlaying());
+    Frames(120);
+    start->Stop();
+    stagger->StartReverseMove();
+    Frames(120);
+    EXPECT_TRUE(end->isPlaying());
+    EXPECT_FALSE(start->isPlaying());
+}
+
