@@ -1,4 +1,3 @@
-cmake_policy(SET CMP0057 NEW)
 # The test level TestPieces from outside. The project does not list test
 # scenes, so PLAY runs it from an assets folder of its own under OUT that
 # lists only TestPieces (the game's layers, tags and resources, the scene
@@ -6,6 +5,8 @@ cmake_policy(SET CMP0057 NEW)
 # (drags), each on a fresh data folder, reporting the objects of OBJECTS;
 # EXPECT_<object> is where the drags must leave it, and every object named in
 # MOVED must end elsewhere than it stands in the still run.
+include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
+cmake_policy(SET CMP0057 NEW)
 set(assets "${OUT}/pieces-assets")
 file(REMOVE_RECURSE "${assets}")
 file(MAKE_DIRECTORY "${assets}/scenes")
@@ -27,15 +28,8 @@ foreach(run base drags)
   set(png "${OUT}/pieces-${run}.png")
   file(REMOVE "${png}")
   file(REMOVE_RECURSE "${OUT}/pieces-data-${run}")
-  execute_process(COMMAND "${PLAY}" --headless --assets "${assets}" --scene TestPieces --frames ${FRAMES} ${replay}
-                          --screenshot "${png}" --data "${OUT}/pieces-data-${run}" ${report}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "play (${run}) exited with ${rc}\n${out}\n${err}")
-  endif()
-  if(err MATCHES "AddressSanitizer|LeakSanitizer|runtime error|\\[error\\]")
-    message(FATAL_ERROR "play (${run}) reported:\n${err}")
-  endif()
+  run_play(${run} out --headless --assets "${assets}" --scene TestPieces --frames ${FRAMES} ${replay}
+           --screenshot "${png}" --data "${OUT}/pieces-data-${run}" ${report})
   foreach(object ${OBJECTS})
     string(REGEX MATCH "object ${object} at \\([^)]*\\)" line "${out}")
     if(NOT line)

@@ -3,6 +3,7 @@
 # heroine must end at PLAYER_AT and the secret object SECRET still shows; the
 # stored settings must then hold KEY as 1. A second run on the same folder
 # must hide SECRET from the start.
+include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 file(REMOVE_RECURSE "${DATA}")
 foreach(run first second)
   if(run STREQUAL "first")
@@ -10,15 +11,7 @@ foreach(run first second)
   else()
     set(args --frames 30 --report-object "${SECRET}")
   endif()
-  execute_process(COMMAND "${PLAY}" --headless --scene "${SCENE}" --data "${DATA}" ${args}
-                          --screenshot "${DATA}-${run}.png"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "play (${run}) exited with ${rc}\n${out_${run}}\n${err}")
-  endif()
-  if(err MATCHES "AddressSanitizer|LeakSanitizer|runtime error|\\[error\\]")
-    message(FATAL_ERROR "play (${run}) reported:\n${err}")
-  endif()
+  run_play(${run} out_${run} --headless --scene "${SCENE}" --data "${DATA}" ${args} --screenshot "${DATA}-${run}.png")
 endforeach()
 string(FIND "${out_first}" "object Player at ${PLAYER_AT}\n" at)
 if(at EQUAL -1)
