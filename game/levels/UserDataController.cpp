@@ -1,7 +1,10 @@
 #include "game/levels/UserDataController.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Reset.h"
 #include "engine/reflect/Enum.h"
@@ -25,6 +28,8 @@ const eng::ResetRegistration s_reset(100, [] { Slot().reset(); });
 
 std::string CompleteKey(LevelName level) { return eng::EnumName(level) + "_complete"; }
 std::string ShownUnlockKey(LevelName level) { return eng::EnumName(level) + "_shownUnlock"; }
+// One key per secret of a level that has secrets: Intro_secret0, ...
+std::string SecretKey(LevelName level, std::size_t index) { return eng::EnumName(level) + "_secret" + std::to_string(index); }
 
 void SyncKey(const std::string& key, int& value, bool saving) {
     if (saving) SharedPlayerPrefs::SetInt(key, value);
@@ -106,6 +111,9 @@ void UserDataController::KeepMerged() {
         if (SharedPlayerPrefs::HasKey(CompleteKey(v))) e.completed = std::max(e.completed, SharedPlayerPrefs::GetInt(CompleteKey(v)));
         if (SharedPlayerPrefs::HasKey(ShownUnlockKey(v)))
             e.shownUnlock = std::max(e.shownUnlock, SharedPlayerPrefs::GetInt(ShownUnlockKey(v)));
+        for (std::size_t i = 0; i < e.secretStates.size(); ++i)
+            if (SharedPlayerPrefs::HasKey(SecretKey(v, i)))
+                e.secretStates[i] = std::max(e.secretStates[i], SharedPlayerPrefs::GetInt(SecretKey(v, i)));
     }
     if (LevelManager::LastPlayedLevel() == LevelName::None && SharedPlayerPrefs::HasKey(LastPlayedLevelKey))
         LevelManager::SetLastPlayedLevel(LevelManager::GetLevelNameForScene(SharedPlayerPrefs::GetString(LastPlayedLevelKey)));
@@ -118,6 +126,13 @@ void UserDataController::SyncState(bool saving) {
         if (it == levels.levelData().end()) continue;
         SyncKey(CompleteKey(v), it->second.completed, saving);
         SyncKey(ShownUnlockKey(v), it->second.shownUnlock, saving);
+    }
+    // The collected secrets after every level's pair, so a secret found stays found after a restart.
+    for (LevelName v : CatalogueValues()) {
+        auto it = levels.levelData().find(v);
+        if (it == levels.levelData().end()) continue;
+        std::vector<int>& secrets = it->second.secretStates;
+        for (std::size_t i = 0; i < secrets.size(); ++i) SyncKey(SecretKey(v, i), secrets[i], saving);
     }
     std::string last = eng::EnumName(LevelManager::LastPlayedLevel());
     SyncKey(LastPlayedLevelKey, last, saving);
@@ -140,6 +155,11 @@ void UserDataController::ResetLevelManagerProgress() {
         it->second.shownUnlock = 0;
         SharedPlayerPrefs::SetInt(CompleteKey(v), 0);
         SharedPlayerPrefs::SetInt(ShownUnlockKey(v), 0);
+        std::vector<int>& secrets = it->second.secretStates;
+        for (std::size_t i = 0; i < secrets.size(); ++i) {
+            secrets[i] = 0;
+            SharedPlayerPrefs::SetInt(SecretKey(v, i), 0);
+        }
     }
     if (auto it = levels.levelData().find(LevelName::PreGameLogic); it != levels.levelData().end()) it->second.completed = 1;
     SharedPlayerPrefs::SetInt(CompleteKey(LevelName::PreGameLogic), 1);

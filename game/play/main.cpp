@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> every;
     std::string data;
     std::string assets;
-    std::string reportObject;
+    std::vector<std::string> reportObjects;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
     cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
     CLI::Option* framesGiven = cli.add_option(
@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
         ->type_name("N DIR");
     cli.add_option("--data", data, "Persistent data folder (default: the user's data folder; also GAME_DATA_DIR)");
     cli.add_option("--assets", assets, "Assets folder (default: the build's; also GAME_ASSETS)");
-    cli.add_option("--report-object", reportObject, "At exit, print the named object's world position (and a walker's brush)");
+    cli.add_option("--report-object", reportObjects,
+                   "At exit, print the named object's world position (and a walker's brush); may be repeated");
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);
@@ -311,7 +312,8 @@ int main(int argc, char** argv) {
         if (window) window->Present();
     };
     int code = runner.Run(options);
-    if (code == 0 && !reportObject.empty()) ReportObject(reportObject);
+    if (code == 0)
+        for (const std::string& name : reportObjects) ReportObject(name);
     eng::RenderBackend::Shutdown();
     window.reset();
     if (code == 0) std::printf("Ran %d frames of scene %s\n", runner.framesRun(), scene.c_str());

@@ -88,10 +88,13 @@ TEST_F(UserDataControllerTest, SaveWritesEveryCatalogueKeyToBothStoresThenSaves)
     controller.Initialise();
     LevelManager::SetLastPlayedLevel(LevelName::Intro);
     controller.Save();
-    EXPECT_EQ(shared->record()._intValues.Count(), 46);
+    // A pair per level, then a key per secret (Intro, Draggers and GripRotate have one each).
+    EXPECT_EQ(shared->record()._intValues.Count(), 49);
     EXPECT_EQ(shared->record()._intValues.GetKey(0), "PreGameLogic_complete");
     EXPECT_EQ(shared->record()._intValues.GetKey(1), "PreGameLogic_shownUnlock");
     EXPECT_EQ(shared->record()._intValues.GetKey(45), "Windmill_blue_shownUnlock");
+    EXPECT_EQ(shared->record()._intValues.GetKey(46), "Intro_secret0");
+    EXPECT_EQ(shared->record()._intValues.GetKey(48), "GripRotate_secret0");
     EXPECT_EQ(shared->GetInt("PreGameLogic_complete"), 1);
     EXPECT_EQ(shared->GetInt("Prelude_shownUnlock"), 1);
     EXPECT_EQ(shared->GetString("lastPlayedLevel"), "Intro");
@@ -297,6 +300,24 @@ TEST_F(NewGameTest, AProfileSwitchAfterANewGameTakesTheOtherPlayersProgress) {
     SharedPlayerPrefs::Reset();
     controller().Save();
     EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Keep));
+}
+
+TEST_F(NewGameTest, ACollectedSecretStaysCollectedWhenTheGameStartsAgainUntilANewGame) {
+    levels().SetLevelSecretCollected(LevelName::Draggers, 0); // saved
+    EXPECT_EQ(eng::SettingsStore::GetInt("Draggers_secret0"), 1);
+    EXPECT_EQ(InSlot()._intValues.GetValue("Draggers_secret0"), 1);
+
+    Restart();
+    EXPECT_TRUE(levels().IsLevelSecretCollected(LevelName::Draggers, 0));
+    EXPECT_FALSE(levels().IsLevelSecretCollected(LevelName::Intro, 0));
+    EXPECT_EQ(levels().GetLevelSecretsFound(LevelName::Draggers), 1);
+
+    controller().Reset();
+    EXPECT_FALSE(levels().IsLevelSecretCollected(LevelName::Draggers, 0)) << "a new game starts with no secrets";
+    LevelManager::SetLastPlayedLevel(LevelName::Prelude);
+    controller().Save();
+    Restart();
+    EXPECT_FALSE(levels().IsLevelSecretCollected(LevelName::Draggers, 0));
 }
 
 } // namespace

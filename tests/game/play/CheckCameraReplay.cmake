@@ -2,6 +2,7 @@
 # replay PINCH (the view must differ: it zoomed) and with RELEASE (the same
 # pinch then lifted: the view must differ from the pinched one and the camera
 # stand where it stood still), each for FRAMES_<run> frames into OUT.
+include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 foreach(run base pinch release)
   set(png "${OUT}/camera-${run}.png")
   file(REMOVE "${png}")
@@ -12,14 +13,10 @@ foreach(run base pinch release)
     set(replay --replay "${RELEASE}")
   endif()
   file(REMOVE_RECURSE "${OUT}/data-${run}")
-  execute_process(COMMAND "${PLAY}" --headless --scene "Prelude Export" --frames ${FRAMES_${run}} ${replay}
-                          --screenshot "${png}" --data "${OUT}/data-${run}" --report-object "Main Camera"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT EXISTS "${png}")
-    message(FATAL_ERROR "play (${run}) exited with ${rc}\n${out}\n${err}")
-  endif()
-  if(err MATCHES "AddressSanitizer|LeakSanitizer|runtime error|\\[error\\]")
-    message(FATAL_ERROR "play (${run}) reported:\n${err}")
+  run_play(${run} out --headless --scene "Prelude Export" --frames ${FRAMES_${run}} ${replay}
+           --screenshot "${png}" --data "${OUT}/data-${run}" --report-object "Main Camera")
+  if(NOT EXISTS "${png}")
+    message(FATAL_ERROR "play (${run}) wrote no screenshot\n${out}")
   endif()
   file(SHA256 "${png}" hash_${run})
   string(REGEX MATCH "object Main Camera at \\([^)]*\\)" at_${run} "${out}")

@@ -1,0 +1,13 @@
+# run_play(LABEL OUT_VAR ARG...): runs the game binary PLAY with the
+# arguments; a failing exit, a sanitizer report or a logged error stops the
+# check, naming the run by LABEL. OUT_VAR receives what it printed.
+function(run_play label out_var)
+  execute_process(COMMAND "${PLAY}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "play (${label}) exited with ${rc}\n${out}\n${err}")
+  endif()
+  if(err MATCHES "AddressSanitizer|LeakSanitizer|runtime error|\\[error\\]")
+    message(FATAL_ERROR "play (${label}) reported:\n${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
