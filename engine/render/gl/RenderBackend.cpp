@@ -281,6 +281,8 @@ private:
             if (range.count == 0) continue;
             std::shared_ptr<Material> m = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)];
             if (!m) m = DefaultMaterial(_s.meshDefault, "Standard");
+            if (m->shader() && m->shader()->twoSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
             UseMaterial(*m, nullptr, true);
             glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offsetBytes));
             ++_s.stats.drawCalls;
