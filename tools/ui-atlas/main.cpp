@@ -1,5 +1,6 @@
 // Draws the UI's menu atlas: a PNG of white shapes (images tint them) and
-// its description, the sub-textures the menus cut from it.
+// its description, the sub-textures the menus cut from it. Sprites keep two
+// clear pixels between them so filtering at an edge never reads a neighbour.
 //   ui-atlas <folder>   writes <folder>/Menu.png and <folder>/Menu.json
 #include <cmath>
 #include <cstdio>
@@ -40,24 +41,24 @@ float Circle(float px, float py, float cx, float cy, float r) {
 std::vector<Sprite> Sprites() {
     return {
         {"button", 0, 0, 128, 48, [](float x, float y, float w, float h) { return RoundedRect(x, y, w, h, 14.0f); }},
-        {"panel", 128, 0, 64, 48, [](float x, float y, float w, float h) { return RoundedRect(x, y, w, h, 8.0f); }},
-        {"toggle_on", 0, 48, 48, 48,
+        {"panel", 130, 0, 64, 48, [](float x, float y, float w, float h) { return RoundedRect(x, y, w, h, 8.0f); }},
+        {"toggle_on", 0, 50, 48, 48,
          [](float x, float y, float w, float h) {
              const float ring = RoundedRect(x, y, w, h, 12.0f) * (1.0f - RoundedRect(x - 4, y - 4, w - 8, h - 8, 9.0f));
              return std::max(ring, Circle(x, y, w * 0.5f, h * 0.5f, 12.0f));
          }},
-        {"toggle_off", 48, 48, 48, 48,
+        {"toggle_off", 50, 50, 48, 48,
          [](float x, float y, float w, float h) {
              return RoundedRect(x, y, w, h, 12.0f) * (1.0f - RoundedRect(x - 4, y - 4, w - 8, h - 8, 9.0f));
          }},
-        {"marker", 96, 48, 16, 48, [](float x, float y, float w, float h) { return RoundedRect(x, y, w, h, 7.0f); }},
-        {"arrow", 112, 48, 32, 32,
+        {"marker", 100, 50, 16, 48, [](float x, float y, float w, float h) { return RoundedRect(x, y, w, h, 7.0f); }},
+        {"arrow", 118, 50, 32, 32,
          [](float x, float y, float w, float) {
              // A downward triangle from the top edge to a point at two thirds.
              const float half = (w * 0.5f - 4.0f) * (1.0f - (y - 8.0f) / 16.0f);
              return y >= 8.0f && y <= 24.0f ? Clamp01(half - std::fabs(x - w * 0.5f) + 0.5f) : 0.0f;
          }},
-        {"white", 144, 48, 16, 16, [](float, float, float, float) { return 1.0f; }},
+        {"white", 152, 50, 16, 16, [](float, float, float, float) { return 1.0f; }},
     };
 }
 
