@@ -21,8 +21,7 @@ namespace {
 // The game camera's sizing reads the UI root's width through this hook.
 const bool s_layoutWidthHook = [] {
     CameraAspectController::uiLayoutWidth() = [] {
-        eng::GameObject* go = eng::GameObject::Find(UICamera::kObjectName);
-        UICamera* root = go ? go->GetComponent<UICamera>() : nullptr;
+        UICamera* root = UICamera::Find();
         if (!root) return 0.0f;
         root->EnsureScreenArchetypeSelected();
         return root->layoutWidth;
@@ -35,6 +34,11 @@ bool IsPortraitShape(float w, float h) { return h > w; }
 } // namespace
 
 void UICamera::Reflect(eng::TypeBuilder<UICamera>& t) { t.Base<UILayout>(); }
+
+UICamera* UICamera::Find() {
+    eng::GameObject* go = eng::GameObject::Find(kObjectName);
+    return go ? go->GetComponent<UICamera>() : nullptr;
+}
 
 std::vector<UICamera::ScreenArchetype> UICamera::ArchetypeTable() {
     return {{640, 960, "Telvin", 640, 960},           {1080, 1920, "Telvin", 640, 960},

@@ -35,6 +35,8 @@ public:
     static constexpr const char* kObjectName = "UICamera";
 
     static void Reflect(eng::TypeBuilder<UICamera>& t);
+    // The UI root of the loaded scenes (the object "UICamera"), or none.
+    static UICamera* Find();
     static std::vector<ScreenArchetype> ArchetypeTable();
 
     void Awake() override;

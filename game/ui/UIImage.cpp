@@ -10,10 +10,7 @@
 #include "game/ui/UITextureAtlas.h"
 
 namespace {
-float DistanceSquared(eng::Color a, eng::Color b) {
-    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da;
-}
+// Sizes closer than this are the same size.
 constexpr float kTolerance = 1e-10f;
 } // namespace
 
@@ -158,7 +155,7 @@ void UIImage::UpdateRect(UILayout& layout) {
 
 void UIImage::Update() {
     if (eng::MeshRenderer* r = _renderer.get()) r->SetEnabled(_quadColor.a > kVisibleAlpha);
-    if (DistanceSquared(WantedColor(), _quadColor) >= kTolerance) UpdateMesh(false, true, false);
+    if (ColourDistanceSquared(WantedColor(), _quadColor) >= kColourTolerance) UpdateMesh(false, true, false);
 }
 
 ENG_REGISTER_TYPE(UIImage);

@@ -8,6 +8,14 @@ namespace eng { template <class T> class TypeBuilder; }
 
 class UILayout;
 
+// How far apart two colours are, squared over all four channels; content
+// widgets rewrite a colour only when it moved by 1e-10 or more.
+inline float ColourDistanceSquared(eng::Color a, eng::Color b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da;
+}
+inline constexpr float kColourTolerance = 1e-10f;
+
 class UILayoutContent : public eng::Behaviour {
 public:
     static void Reflect(eng::TypeBuilder<UILayoutContent>& t);

@@ -68,8 +68,7 @@ void UIText::UpdateTextMesh() {
     float size = _fontSize;
     if (info && (!isTitle || TitlesLocalised())) size = _fontSize * info->scale;
     size = eng::math::RoundHalfEven(size);
-    eng::GameObject* rootObject = eng::GameObject::Find(UICamera::kObjectName);
-    UICamera* root = rootObject ? rootObject->GetComponent<UICamera>() : nullptr;
+    UICamera* root = UICamera::Find();
     const float f = OrientationOverrideManager::IsLandscape() || (UICamera::IsTablet() && root && root->scale() == 2) ? 2.0f : 1.0f;
     mesh->fontSize = static_cast<int>(size * f);
     mesh->characterSize = _characterSize / f;
@@ -99,9 +98,7 @@ void UIText::UpdateColor() {
     eng::Color c = color;
     c.a *= _opacity;
     c = Quantise(c);
-    const float dr = c.r - _lastSetMaterialColour.r, dg = c.g - _lastSetMaterialColour.g;
-    const float db = c.b - _lastSetMaterialColour.b, da = c.a - _lastSetMaterialColour.a;
-    if (dr * dr + dg * dg + db * db + da * da < 1e-10f) return;
+    if (ColourDistanceSquared(c, _lastSetMaterialColour) < kColourTolerance) return;
     if (_material) _material->SetColor(MATERIAL_COLOR_NAME, c);
     _lastSetMaterialColour = c;
     if (eng::TextMesh* mesh = _textMesh.get()) mesh->SetEnabled(c.a > 0.0f);

@@ -24,8 +24,7 @@ void UITextureAtlas::Awake() { Load(); }
 
 bool UITextureAtlas::WantsDoubleResolution() {
     if (OrientationOverrideManager::IsLandscape()) return true;
-    eng::GameObject* go = eng::GameObject::Find(UICamera::kObjectName);
-    UICamera* root = go ? go->GetComponent<UICamera>() : nullptr;
+    UICamera* root = UICamera::Find();
     if (root) root->EnsureScreenArchetypeSelected();
     return UICamera::IsTablet() && root && root->scale() > 1;
 }

@@ -45,10 +45,7 @@ void UIButton::Start() {
 eng::Vector2 UIButton::ToUI(eng::Vector2 screen) {
     UILayout* layout = gameObject()->GetComponent<UILayout>();
     UICamera* root = layout ? layout->rootLayout() : nullptr;
-    if (!root) {
-        eng::GameObject* go = eng::GameObject::Find(UICamera::kObjectName);
-        root = go ? go->GetComponent<UICamera>() : nullptr;
-    }
+    if (!root) root = UICamera::Find();
     return root ? root->ScreenToDPPoint({screen.x, screen.y, 0.0f}) : screen;
 }
 

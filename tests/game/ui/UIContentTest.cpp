@@ -12,6 +12,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/platform/Application.h"
+#include "game/ui/PlatformImage.h"
 #include "game/ui/TextureAtlas.h"
 #include "game/ui/UIImage.h"
 #include "game/ui/UILayout.h"
@@ -203,6 +205,23 @@ TEST(UITextContent, UseDefaultShowsTheTextAsItIsAndUpperCaseRaisesPlainLetters) 
               "$(NoSuchKey) ok");
     EXPECT_EQ(UIText::DisplayText("play é", UIText::LocalisationMode::UseDefault, UIText::CaseMode::UpperCase), "PLAY é");
     EXPECT_EQ(UIText::DisplayText("Abc", UIText::LocalisationMode::UseDefault, UIText::CaseMode::LowerCase), "Abc");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformImageChoice, EachPlatformShowsItsOwnImageAndTheRestTheDefault) {
+    auto* go = eng::GameObject::Create("Share");
+    go->SetActive(false);
+    auto* image = go->AddComponent<UIImage>();
+    auto* platform = go->AddComponent<PlatformImage>();
+    EXPECT_EQ(platform->ImageFor(eng::RuntimePlatform::Android), "UI_share_android");
+    EXPECT_EQ(platform->ImageFor(eng::RuntimePlatform::WindowsPlayer), "UI_share_windows");
+    EXPECT_EQ(platform->ImageFor(eng::RuntimePlatform::LinuxPlayer), "UI_share");
+    eng::Application::SetPlatform(eng::RuntimePlatform::Android);
+    go->SetActive(true);
+    EXPECT_EQ(image->subTextureName, "UI_share_android");
 }
 
 } // namespace

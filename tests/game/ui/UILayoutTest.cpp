@@ -186,3 +186,54 @@ TEST(UILayoutTree, ChildrenAreOrderedByLocalZForTheHitTest) {
 }
 
 } // namespace
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/scene/World.h"
+#include "game/ui/UILayoutContent.h"
+
+namespace {
+
+// A content widget that writes down the opacities the layout gives it.
+class OpacityProbe : public UILayoutContent {
+public:
+    void SetOpacity(float o) override { seen.push_back(o); }
+    std::vector<float> seen;
+};
+
+TEST(UILayoutClips, APageWhoseClipFadesItIsLaidOutEveryFrameItPlaysAndOnceAfter) {
+    auto* root = Node("Root", nullptr, Mode::Fixed, 100, Mode::Fixed, 100);
+    auto* page = Node("Page", root, Mode::Fixed, 50, Mode::Fixed, 50);
+    eng::GameObject* art = eng::GameObject::Create("Art");
+    art->transform()->SetParent(page->transform(), false);
+    auto* probe = art->AddComponent<OpacityProbe>();
+    auto clip = std::make_shared<eng::AnimationClip>("Fade");
+    ASSERT_TRUE(clip->SetCurve("", "UILayout", "opacity", eng::AnimationCurve::Linear(0, 1, 0.1f, 0)));
+    auto* animation = page->gameObject()->AddComponent<eng::Animation>();
+    animation->playAutomatically = false;
+    animation->AddClip(clip, "Fade");
+    root->FindChildren();
+    auto frame = [&] {
+        eng::World::Get().RunFrame(1.0f / 60.0f);
+        root->UpdateIsFinalised();
+        root->Layout();
+    };
+    frame();
+    EXPECT_TRUE(root->isFinalised());
+    probe->seen.clear();
+    frame();
+    EXPECT_TRUE(probe->seen.empty()) << "a settled tree pushes nothing";
+
+    ASSERT_TRUE(animation->Play("Fade"));
+    for (int i = 0; i < 12; ++i) frame();
+    ASSERT_GE(probe->seen.size(), 6u);
+    EXPECT_LT(probe->seen[1], probe->seen[0]);
+    EXPECT_FLOAT_EQ(probe->seen.back(), 0.0f) << "the pass after the clip carries its last value";
+    const std::size_t after = probe->seen.size();
+    frame();
+    EXPECT_EQ(probe->seen.size(), after);
+    EXPECT_TRUE(root->isFinalised());
+}
+
+} // namespace
