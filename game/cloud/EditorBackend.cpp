@@ -121,9 +121,21 @@ void EditorBaseCloudSystem::Execute() { Advance(eng::Time::deltaTime()); }
 void EditorBaseCloudSystem::Reset() {
     if (_editorConfig && _editorConfig->keepOperationsOnReset) return;
     _fakeOperations.clear();
+    _duplicates.clear();
 }
 
 void EditorBaseCloudSystem::Advance(float seconds) {
+    std::vector<Duplicate> due;
+    for (auto it = _duplicates.begin(); it != _duplicates.end();) {
+        it->remaining -= seconds;
+        if (it->remaining <= 0) {
+            due.push_back(std::move(*it));
+            it = _duplicates.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& duplicate : due) duplicate.deliver();
     operationToRemove.clear();
     // The walk goes over the requests as they were when it began; what a
     // callback starts meanwhile waits for the next step and is never removed here.
@@ -148,7 +160,8 @@ void EditorBaseCloudSystem::Answer(Completion completion, const ResponseDelegate
                                    const CloudResponseData& response) {
     (this->*completion)(callback, code, response);
     if (_editorConfig && _editorConfig->duplicateProbability > 0 && Chance() < _editorConfig->duplicateProbability)
-        (this->*completion)(callback, code, response);
+        _duplicates.push_back({_minTime + (_maxTime - _minTime) * Chance(),
+                               [this, completion, callback, code, response] { (this->*completion)(callback, code, response); }});
 }
 
 void EditorBaseCloudSystem::SimulateConflict(const CloudOperation& op, const CloudFileData& data,

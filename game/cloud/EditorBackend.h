@@ -23,7 +23,7 @@ class EditorConfig : public BaseCloudConfig {
 public:
     float failProbability = 0;
     float conflictProbability = 0;
-    // Chance that an answer is delivered a second time.
+    // Chance that an answer is delivered a second time, a little later.
     float duplicateProbability = 0;
     // Requests in flight at a reset still answer afterwards (late answers).
     bool keepOperationsOnReset = false;
@@ -74,7 +74,7 @@ public:
 
     // Moves simulated time on; requests that are due answer, in id order.
     void Advance(float seconds);
-    std::size_t PendingOperations() const { return _fakeOperations.size(); }
+    std::size_t PendingOperations() const { return _fakeOperations.size() + _duplicates.size(); }
 
     void SetFailProbabilty(float p);
     void SetConflictProbabilty(float p);
@@ -110,6 +110,12 @@ private:
     std::function<std::vector<std::uint8_t>()> _dataGenerator;
     EditorConfig* _editorConfig = nullptr;
     std::vector<std::pair<std::string, std::uint64_t>> operationToRemove;
+    // Answers to be delivered once more, later (the duplicate fault).
+    struct Duplicate {
+        float remaining = 0;
+        std::function<void()> deliver;
+    };
+    std::vector<Duplicate> _duplicates;
     std::mt19937 _random;
     std::uint64_t _nextSerial = 1;
 };

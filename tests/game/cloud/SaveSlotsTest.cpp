@@ -107,7 +107,7 @@ TEST(AccountFolderTest, HostileAccountIdsNeverLeaveCloudSave) {
     const auto outside = data.path() / "keep.txt";
     ASSERT_TRUE(eng::Files::WriteAll(outside, "mine"));
     const auto root = data.path() / "CloudSave";
-    for (const std::string id : {"..", "../..", "a/b", "/abs", "\\x", ".", "Default", std::string(65, 'a'),
+    for (const std::string& id : std::vector<std::string>{"..", "../..", "a/b", "/abs", "\\x", ".", "Default", std::string(65, 'a'),
                                  std::string("nul\0x", 5), "ok_id-1"}) {
         eng::SettingsStore::SetString(CloudConstant::DEFAULT_ACCOUNT_KEY, "first");
         eng::SettingsStore::SetString(CloudConstant::CURRENT_ACCOUNT_KEY, id);

@@ -342,3 +342,30 @@ TEST_F(SyncEngineTest, OnePendingRequestPerIdAndWhatACallbackStartsIsNeverErased
 }
 
 } // namespace
+
+namespace {
+
+TEST(SyncQueueTest, ALateDuplicateAnswerIsNeverCreditedToTheNextId) {
+    CloudRig rig;
+    auto config = SimulatedConfig();
+    std::static_pointer_cast<EditorConfig>(config->platformConfig)->duplicateProbability = 1;
+    rig.Make(config);
+    std::vector<std::string> ids;
+    for (int n = 1; n <= 6; ++n) {
+        ids.push_back("SaveSlot" + std::to_string(n) + "_1");
+        CloudMetadata meta;
+        ASSERT_TRUE(rig.sync().Save(ids.back(), meta, ToBytes("v" + std::to_string(n)), nullptr, true));
+    }
+    int calls = 0;
+    std::vector<std::string> inCloudWhenDone;
+    rig.service->GetSystem<SyncUploadSystem>()->UploadIds(ids, [&](ResultCode, const std::vector<std::string>&) {
+        ++calls;
+        for (const std::string& id : ids)
+            if (eng::Files::Exists(rig.CloudCopy(id))) inCloudWhenDone.push_back(id);
+    });
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(inCloudWhenDone, ids); // the batch ended only once every id had its own answer
+}
+
+} // namespace
