@@ -48,27 +48,6 @@ void BaseCloudSystem::FetchAllIds(ResponseDelegate callback) {
                      false);
 }
 
-// The request itself is dropped by the callback PerformOperation made.
-void BaseCloudSystem::OnInternalCommited(const ResponseDelegate& callback, ResultCode code,
-                                         const CloudResponseData& response) {
-    if (callback) callback(code, response);
-}
-void BaseCloudSystem::OnInternalDeleted(const ResponseDelegate& callback, ResultCode code,
-                                        const CloudResponseData& response) {
-    if (callback) callback(code, response);
-}
-void BaseCloudSystem::OnInternalResolved(const ResponseDelegate& callback, ResultCode code,
-                                         const CloudResponseData& response) {
-    if (callback) callback(code, response);
-}
-void BaseCloudSystem::OnInternalFetched(const ResponseDelegate& callback, ResultCode code,
-                                        const CloudResponseData& response) {
-    if (callback) callback(code, response);
-}
-void BaseCloudSystem::OnInternalFetchedAllIds(const ResponseDelegate& callback, ResultCode code,
-                                              const CloudResponseData& response) {
-    if (callback) callback(code, response);
-}
 void BaseCloudSystem::OnInternalConflicted(ResultCode, const CloudResponseData& response) {
     _conflictAction.Invoke(response);
 }

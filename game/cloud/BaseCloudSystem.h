@@ -59,12 +59,18 @@ protected:
                                   ResponseDelegate callback, bool dropAfterCallback);
 
     // The completions a back end calls on the main thread, once per request,
-    // with the callback it was given.
-    void OnInternalCommited(const ResponseDelegate& callback, ResultCode code, const CloudResponseData& response);
-    void OnInternalDeleted(const ResponseDelegate& callback, ResultCode code, const CloudResponseData& response);
-    void OnInternalResolved(const ResponseDelegate& callback, ResultCode code, const CloudResponseData& response);
-    void OnInternalFetched(const ResponseDelegate& callback, ResultCode code, const CloudResponseData& response);
-    void OnInternalFetchedAllIds(const ResponseDelegate& callback, ResultCode code, const CloudResponseData& response);
+    // with the callback it was given. The request itself is dropped by the
+    // callback PerformOperation made, so all of them only deliver.
+    static void Deliver(const ResponseDelegate& callback, ResultCode code, const CloudResponseData& response) {
+        if (callback) callback(code, response);
+    }
+    void OnInternalCommited(const ResponseDelegate& cb, ResultCode code, const CloudResponseData& r) { Deliver(cb, code, r); }
+    void OnInternalDeleted(const ResponseDelegate& cb, ResultCode code, const CloudResponseData& r) { Deliver(cb, code, r); }
+    void OnInternalResolved(const ResponseDelegate& cb, ResultCode code, const CloudResponseData& r) { Deliver(cb, code, r); }
+    void OnInternalFetched(const ResponseDelegate& cb, ResultCode code, const CloudResponseData& r) { Deliver(cb, code, r); }
+    void OnInternalFetchedAllIds(const ResponseDelegate& cb, ResultCode code, const CloudResponseData& r) {
+        Deliver(cb, code, r);
+    }
     void OnInternalConflicted(ResultCode code, const CloudResponseData& response);
     void RemoveRequest(const std::string& id);
 

@@ -101,62 +101,31 @@ std::vector<std::string> CloudFileSystem::GetAllFilesInFolder(const std::string&
     return out;
 }
 
-bool CloudFileSystem::WriteDataToPersistentPath(const std::string& filePath, const std::vector<std::uint8_t>& data,
-                                                std::string& outputPath) {
+std::string CloudFileSystem::Folder(bool cache) const {
     const PathData* paths = _cloudService.GetComponentData<PathData>();
-    fs::path full;
-    if (!paths || !Inside(paths->_persistentDataPath, filePath, full)) return false;
-    outputPath = full.string();
-    return CloudFileUtils::FileWriteBytes(full, data);
+    if (!paths) return {};
+    return cache ? paths->_cacheDataPath : paths->_persistentDataPath;
 }
 
-bool CloudFileSystem::ReadDataFromPersistentPath(const std::string& filePath, std::vector<std::uint8_t>& data,
-                                                 std::string& outputPath) {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
+bool CloudFileSystem::WriteIn(bool cache, const std::string& name, const std::vector<std::uint8_t>& data,
+                              std::string& fullPath) const {
     fs::path full;
-    if (!paths || !Inside(paths->_persistentDataPath, filePath, full)) return false;
-    outputPath = full.string();
-    return CloudFileUtils::FileReadBytes(full, data);
-}
-
-bool CloudFileSystem::DeleteFromPersistentPath(const std::string& filePath) {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
-    fs::path full;
-    return paths && Inside(paths->_persistentDataPath, filePath, full) && CloudFileUtils::FileDelete(full);
-}
-
-std::vector<std::string> CloudFileSystem::GetAllFilesInPersistentPath() const {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
-    return paths ? GetAllFilesInFolder(paths->_persistentDataPath) : std::vector<std::string>{};
-}
-
-bool CloudFileSystem::WriteDataToTempCachePath(const std::string& filePath, const std::vector<std::uint8_t>& data,
-                                               std::string& fullPath) {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
-    fs::path full;
-    if (!paths || !Inside(paths->_cacheDataPath, filePath, full)) return false;
+    if (!Inside(Folder(cache), name, full)) return false;
     fullPath = full.string();
     return CloudFileUtils::FileWriteBytes(full, data);
 }
 
-bool CloudFileSystem::ReadDataToTempCachePath(const std::string& filePath, std::vector<std::uint8_t>& data,
-                                              std::string& fullPath) {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
+bool CloudFileSystem::ReadIn(bool cache, const std::string& name, std::vector<std::uint8_t>& data,
+                             std::string& fullPath) const {
     fs::path full;
-    if (!paths || !Inside(paths->_cacheDataPath, filePath, full)) return false;
+    if (!Inside(Folder(cache), name, full)) return false;
     fullPath = full.string();
     return CloudFileUtils::FileReadBytes(full, data);
 }
 
-bool CloudFileSystem::DeleteFromTempCachePath(const std::string& filePath) {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
+bool CloudFileSystem::DeleteIn(bool cache, const std::string& name) const {
     fs::path full;
-    return paths && Inside(paths->_cacheDataPath, filePath, full) && CloudFileUtils::FileDelete(full);
-}
-
-std::vector<std::string> CloudFileSystem::GetAllFilesInTempCache() const {
-    const PathData* paths = _cloudService.GetComponentData<PathData>();
-    return paths ? GetAllFilesInFolder(paths->_cacheDataPath) : std::vector<std::string>{};
+    return Inside(Folder(cache), name, full) && CloudFileUtils::FileDelete(full);
 }
 
 } // namespace CorvaneCommon::Cloud

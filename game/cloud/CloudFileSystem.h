@@ -30,16 +30,24 @@ public:
 
     // Names are single entries of their folder (checked); false otherwise.
     bool WriteDataToPersistentPath(const std::string& filePath, const std::vector<std::uint8_t>& data,
-                                   std::string& outputPath);
+                                   std::string& outputPath) {
+        return WriteIn(false, filePath, data, outputPath);
+    }
     bool ReadDataFromPersistentPath(const std::string& filePath, std::vector<std::uint8_t>& data,
-                                    std::string& outputPath);
-    bool DeleteFromPersistentPath(const std::string& filePath);
-    std::vector<std::string> GetAllFilesInPersistentPath() const;
+                                    std::string& outputPath) {
+        return ReadIn(false, filePath, data, outputPath);
+    }
+    bool DeleteFromPersistentPath(const std::string& filePath) { return DeleteIn(false, filePath); }
+    std::vector<std::string> GetAllFilesInPersistentPath() const { return GetAllFilesInFolder(Folder(false)); }
     bool WriteDataToTempCachePath(const std::string& filePath, const std::vector<std::uint8_t>& data,
-                                  std::string& fullPath);
-    bool ReadDataToTempCachePath(const std::string& filePath, std::vector<std::uint8_t>& data, std::string& fullPath);
-    bool DeleteFromTempCachePath(const std::string& filePath);
-    std::vector<std::string> GetAllFilesInTempCache() const;
+                                  std::string& fullPath) {
+        return WriteIn(true, filePath, data, fullPath);
+    }
+    bool ReadDataToTempCachePath(const std::string& filePath, std::vector<std::uint8_t>& data, std::string& fullPath) {
+        return ReadIn(true, filePath, data, fullPath);
+    }
+    bool DeleteFromTempCachePath(const std::string& filePath) { return DeleteIn(true, filePath); }
+    std::vector<std::string> GetAllFilesInTempCache() const { return GetAllFilesInFolder(Folder(true)); }
     // The files directly in a folder, sorted by name.
     static std::vector<std::string> GetAllFilesInFolder(const std::string& folder);
 
@@ -48,6 +56,11 @@ private:
     // CloudSave/Offline (or the signed-in player's id); a Default folder
     // without saves takes theirs, so nothing stored then is lost.
     void AdoptEarlierSaves(const std::filesystem::path& account);
+    // The account folder, or its cache folder; empty before the folders are built.
+    std::string Folder(bool cache) const;
+    bool WriteIn(bool cache, const std::string& name, const std::vector<std::uint8_t>& data, std::string& fullPath) const;
+    bool ReadIn(bool cache, const std::string& name, std::vector<std::uint8_t>& data, std::string& fullPath) const;
+    bool DeleteIn(bool cache, const std::string& name) const;
 
     CloudService& _cloudService;
 };

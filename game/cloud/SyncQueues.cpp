@@ -95,6 +95,27 @@ void SyncBaseQueue::CleanUpCurrentList() {
         for (const std::string& id : conflicts) _syncCloudSystem->RaiseConflict(id);
 }
 
+void SyncBaseQueue::Send(const std::string& id, CloudOperation operation, bool withLocalPath, Completion completion) {
+    const std::uint64_t token = BeginRequest();
+    IBaseCloud* cloud = baseCloud();
+    if (!cloud) return OnQueueOperationTerminated(token, ResultCode::Failure);
+    const LocalStorageData* local = _service.GetComponentData<LocalStorageData>();
+    const std::string path = withLocalPath && local ? local->GetPath(id) : std::string();
+    (cloud->*operation)(CloudFileData(id, path),
+                        [this, token, completion = std::move(completion)](ResultCode r, const CloudResponseData& response) {
+                            // Only the answer to the request in flight counts; the check comes before any file work.
+                            if (!IsCurrent(token)) return;
+                            OnQueueOperationTerminated(token, completion(r, response));
+                        });
+}
+
+bool SyncBaseQueue::KeepChangeTag(ResultCode result, const CloudResponseData& response) {
+    if (!ResultCodeUtils::IsSuccess(result)) return false;
+    if (auto* prefs = _service.GetComponentData<CloudPreferences>())
+        prefs->SetChangeTag(response.FirstFileDataId(), response.FirstFileDataChangeTag());
+    return true;
+}
+
 // ---- upload
 
 bool SyncUploadSystem::HasRoom() const {
@@ -112,21 +133,10 @@ void SyncUploadSystem::UploadIds(const std::vector<std::string>& ids, SyncRespon
 }
 
 void SyncUploadSystem::OnQueueOperation(const std::string& id) {
-    const std::uint64_t token = BeginRequest();
-    const LocalStorageData* local = _service.GetComponentData<LocalStorageData>();
-    IBaseCloud* cloud = baseCloud();
-    if (!cloud) return OnQueueOperationTerminated(token, ResultCode::Failure);
-    cloud->Commit(CloudFileData(id, local ? local->GetPath(id) : std::string()),
-                  [this, token, id](ResultCode result, const CloudResponseData& response) {
-                      if (!IsCurrent(token)) return;
-                      if (ResultCodeUtils::IsSuccess(result)) {
-                          if (auto* prefs = _service.GetComponentData<CloudPreferences>())
-                              prefs->SetChangeTag(response.FirstFileDataId(), response.FirstFileDataChangeTag());
-                      } else if (_syncCloudSystem) {
-                          _syncCloudSystem->RememberFailedUpload(id);
-                      }
-                      OnQueueOperationTerminated(token, result);
-                  });
+    Send(id, &IBaseCloud::Commit, true, [this, id](ResultCode result, const CloudResponseData& response) {
+        if (!KeepChangeTag(result, response) && _syncCloudSystem) _syncCloudSystem->RememberFailedUpload(id);
+        return result;
+    });
 }
 
 // ---- download
@@ -185,13 +195,8 @@ void SyncDownloadSystem::OnFetchAllIds(std::uint64_t token, ResultCode result, c
 }
 
 void SyncDownloadSystem::OnQueueOperation(const std::string& id) {
-    const std::uint64_t token = BeginRequest();
-    IBaseCloud* cloud = baseCloud();
-    if (!cloud) return OnQueueOperationTerminated(token, ResultCode::Failure);
-    cloud->Fetch(CloudFileData(id), [this, token](ResultCode result, const CloudResponseData& response) {
-        if (!IsCurrent(token)) return;
-        OnQueueOperationTerminated(token, OnFetchedId(result, response));
-    });
+    Send(id, &IBaseCloud::Fetch, false,
+         [this](ResultCode result, const CloudResponseData& response) { return OnFetchedId(result, response); });
 }
 
 ResultCode SyncDownloadSystem::OnFetchedId(ResultCode result, const CloudResponseData& response) {
@@ -242,29 +247,14 @@ ResultCode SyncDownloadSystem::OnFetchedId(ResultCode result, const CloudRespons
 // ---- delete and resolve
 
 void SyncDeleteSystem::OnQueueOperation(const std::string& id) {
-    const std::uint64_t token = BeginRequest();
-    const LocalStorageData* local = _service.GetComponentData<LocalStorageData>();
-    IBaseCloud* cloud = baseCloud();
-    if (!cloud) return OnQueueOperationTerminated(token, ResultCode::Failure);
-    cloud->Delete(CloudFileData(id, local ? local->GetPath(id) : std::string()),
-                  [this, token](ResultCode result, const CloudResponseData&) {
-                      OnQueueOperationTerminated(token, result);
-                  });
+    Send(id, &IBaseCloud::Delete, true, [](ResultCode result, const CloudResponseData&) { return result; });
 }
 
 void SyncResolveSystem::OnQueueOperation(const std::string& id) {
-    const std::uint64_t token = BeginRequest();
-    const LocalStorageData* local = _service.GetComponentData<LocalStorageData>();
-    IBaseCloud* cloud = baseCloud();
-    if (!cloud) return OnQueueOperationTerminated(token, ResultCode::Failure);
-    cloud->Resolve(CloudFileData(id, local ? local->GetPath(id) : std::string()),
-                   [this, token](ResultCode result, const CloudResponseData& response) {
-                       if (!IsCurrent(token)) return;
-                       if (ResultCodeUtils::IsSuccess(result))
-                           if (auto* prefs = _service.GetComponentData<CloudPreferences>())
-                               prefs->SetChangeTag(response.FirstFileDataId(), response.FirstFileDataChangeTag());
-                       OnQueueOperationTerminated(token, result);
-                   });
+    Send(id, &IBaseCloud::Resolve, true, [this](ResultCode result, const CloudResponseData& response) {
+        KeepChangeTag(result, response);
+        return result;
+    });
 }
 
 } // namespace CorvaneCommon::Cloud

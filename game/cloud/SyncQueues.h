@@ -5,10 +5,12 @@
 // answer to the request in flight (a duplicate, or a late one from before
 // a reset) is ignored, so it can never be credited to another id.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/cloud/BaseCloudSystem.h"
 #include "game/cloud/CloudRecords.h"
 #include "game/cloud/Ecs.h"
 #include "game/cloud/ResultCode.h"
@@ -17,7 +19,6 @@ namespace CorvaneCommon::Cloud {
 
 class CloudService;
 class SyncCloudSystem;
-class IBaseCloud;
 
 class SyncBaseQueue : public IInitialiseSystem, public IRequestExecuteSystem {
 public:
@@ -43,6 +44,14 @@ protected:
     bool IsCurrent(std::uint64_t token) const { return _isExecuting && token == _token; }
     void CleanUpCurrentList();
     IBaseCloud* baseCloud() const;
+    using CloudOperation = void (IBaseCloud::*)(const CloudFileData&, ResponseDelegate);
+    // What a completion makes of the back end's answer: the result the batch records.
+    using Completion = std::function<ResultCode(ResultCode, const CloudResponseData&)>;
+    // Starts the request for the id (with its local file when asked) and
+    // hands the answer to the request in flight to `completion`.
+    void Send(const std::string& id, CloudOperation operation, bool withLocalPath, Completion completion);
+    // A commit or resolve that succeeded: the cloud's new tag becomes the id's. False for a failure.
+    bool KeepChangeTag(ResultCode result, const CloudResponseData& response);
 
     CloudService& _service;
     SyncCloudSystem* _syncCloudSystem = nullptr;

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/store/Files.h"
 #include "game/cloud/CloudPreferences.h"
 #include "game/cloud/CloudService.h"
 #include "game/cloud/ISaveSlotSystem.h"
 #include "game/cloud/OfflineBackend.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/MakeCloudService.h"
 
 using namespace CorvaneCommon::Cloud;
 
@@ -34,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto config = std::make_shared<CloudConfig>();
     config->platformConfig = std::make_shared<OfflineConfig>();
-    eng::World::Get().BeginBatch();
-    auto* service = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-    service->SetConfig(config);
-    eng::World::Get().EndBatch();
+    CloudService* service = MakeCloudService(config);
     FUZZ_CHECK(service->Initialised(), "");
     const int slots = service->GetSaveSlots()->Count();
     FUZZ_CHECK(slots >= CloudConfig::kMinSlots && slots <= CloudConfig::kMaxSlots, std::to_string(slots));

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/store/Files.h"
 #include "game/cloud/CloudService.h"
 #include "game/cloud/FileStorageData.h"
@@ -18,6 +16,7 @@
 #include "game/cloud/SyncFile.h"
 #include "game/cloud/SyncFileOperationSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/MakeCloudService.h"
 
 namespace {
 
@@ -29,15 +28,6 @@ void Put(const std::filesystem::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-CloudService* MakeService() {
-    auto config = std::make_shared<CloudConfig>();
-    config->platformConfig = std::make_shared<OfflineConfig>();
-    eng::World::Get().BeginBatch();
-    auto* service = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-    service->SetConfig(config);
-    eng::World::Get().EndBatch();
-    return service;
-}
 
 } // namespace
 
@@ -54,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> decodedPayload;
     const bool decodes = SyncFileReader::Decode(std::span(data, size), decodedMeta, &decodedPayload);
 
-    CloudService* service = MakeService();
+    auto config = std::make_shared<CloudConfig>();
+    config->platformConfig = std::make_shared<OfflineConfig>();
+    CloudService* service = MakeCloudService(config);
     FUZZ_CHECK(service->Initialised(), "");
     ISaveSlotSystem& slots = *service->GetSaveSlots();
     slots.LoadSlotsFromLocalStorage();

@@ -13,6 +13,7 @@
 #include "game/cloud/SyncCloudSystem.h"
 #include "game/cloud/SyncFileOperationSystem.h"
 #include "tests/support/DataFolder.h"
+#include "tests/support/MakeCloudService.h"
 
 namespace cloudtest {
 
@@ -39,11 +40,7 @@ inline std::shared_ptr<CloudConfig> OfflineCloudConfig() {
 class CloudRig {
 public:
     CloudService* Make(std::shared_ptr<CloudConfig> config = SimulatedConfig()) {
-        eng::World::Get().BeginBatch();
-        service = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-        service->SetConfig(std::move(config));
-        eng::World::Get().EndBatch();
-        return service;
+        return service = MakeCloudService(std::move(config));
     }
     void Frames(int n) { eng::World::Get().RunFrames(n, 1.0f / 60); }
     // Frames until nothing waits for the cloud (at most `limit`).
