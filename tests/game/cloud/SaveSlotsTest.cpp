@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/Files.h"
 #include "engine/store/Folders.h"
@@ -238,6 +239,44 @@ TEST(CloudServiceTest, TheAssetChoosesTheOfflinePlatform) {
     ASSERT_TRUE(rig.service->Initialised());
     EXPECT_EQ(rig.service->GetBaseCloud()->Name(), "OfflineCloudSystem");
     EXPECT_EQ(rig.service->GetCloudConfig()->defaultSaveSlotsSize, 6);
+}
+
+} // namespace
+
+namespace {
+
+using namespace cloudtest;
+
+TEST(CloudServiceTest, AResumeRechecksTheAccountOnlyAfterAnAuthentication) {
+    CloudRig rig;
+    rig.Make(SimulatedConfig());
+    int checks = 0;
+    rig.service->OnAccountChanged().Add(&checks, [&](const std::string&, const std::string&) { ++checks; });
+    rig.service->OnApplicationPause(true);
+    rig.service->OnApplicationPause(false);
+    EXPECT_EQ(checks, 0);
+    rig.service->Authenticate(nullptr);
+    rig.service->OnApplicationPause(false);
+    rig.service->OnApplicationPause(false);
+    EXPECT_EQ(checks, 3);
+}
+
+TEST(CloudConnectionCheckerIconTest, HiddenOnTheOfflinePlatformShownWhileSignedInWithoutANetwork) {
+    for (const bool offline : {true, false}) {
+        CloudRig rig;
+        rig.Make(offline ? OfflineCloudConfig() : SimulatedConfig());
+        eng::Application::SetInternetReachability(eng::NetworkReachability::NotReachable);
+        auto* image = eng::GameObject::Create("Image");
+        auto* icon = eng::GameObject::Create("Icon")->AddComponent<CloudConnectionCheckerIcon>();
+        icon->_image = image;
+        rig.Frames(1);
+        EXPECT_EQ(image->activeSelf(), !offline);
+        // The simulated accounts are always signed in: a network hides it.
+        eng::Application::SetInternetReachability(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+        rig.Frames(1);
+        EXPECT_FALSE(image->activeSelf());
+        eng::World::Reset();
+    }
 }
 
 } // namespace
