@@ -369,3 +369,30 @@ TEST(SyncQueueTest, ALateDuplicateAnswerIsNeverCreditedToTheNextId) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SyncConflictTest, AConflictTheCloudReportsWhileCommittingIsResolvedThroughTheCloud) {
+    CloudRig rig;
+    rig.Make(SimulatedConfig(0, 1));
+    std::vector<std::string> conflicts;
+    rig.sync().OnConflict().Add(&conflicts, [&](const std::string& id) { conflicts.push_back(id); });
+    CloudMetadata meta;
+    Answer commit;
+    ASSERT_TRUE(rig.sync().Save("SaveSlot1_1", meta, ToBytes("mine"), commit.Take(), false));
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(commit.code, ResultCode::Failure);
+    ASSERT_EQ(conflicts, std::vector<std::string>{"SaveSlot1_1"});
+    ASSERT_TRUE(rig.files().HasConflictedFlag("SaveSlot1_1"));
+
+    rig.editor()->SetConflictProbabilty(0);
+    Answer resolve;
+    rig.sync().ResolveWithCloud("SaveSlot1_1", resolve.Take());
+    EXPECT_EQ(resolve.calls, 0); // it waits for the cloud's resolve
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(resolve.code, ResultCode::Success);
+    EXPECT_FALSE(rig.sync().HasConflict("SaveSlot1_1"));
+    EXPECT_EQ(eng::Files::ReadBytes(rig.CloudCopy("SaveSlot1_1")), eng::Files::ReadBytes(rig.account() / "SaveSlot1_1.sav"));
+}
+
+} // namespace
