@@ -4,7 +4,9 @@
 #include "engine/scene/Transform.h"
 
 void AIController::Reflect(eng::TypeBuilder<AIController>& t) {
-    t.Base<eng::Behaviour>().Field("ForceIdle", &AIController::ForceIdle);
+    t.Base<eng::Behaviour>()
+        .Field("ForceIdle", &AIController::ForceIdle)
+        .Field("audioEventController", &AIController::audioEventController);
 }
 
 void AIController::Start() { _startPosition = transform()->position(); }
