@@ -59,6 +59,7 @@ uniform float uBlend;
 uniform vec3 uBlendColor;
 uniform vec4 uPlanes[7];
 uniform int uPlaneMask;
+uniform bool uWater;
 uniform bool uFogOn;
 uniform vec4 uFogPlane;
 uniform vec4 uFogColor;
@@ -68,7 +69,9 @@ void main() {
     for (int i = 0; i < 7; ++i)
         if ((uPlaneMask & (1 << i)) != 0 && dot(uPlanes[i].xyz, vWorld) + uPlanes[i].w < 0.0) discard;
     vec4 c = uColor * vColor;
-    if (uUseTexture) c *= texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
+    vec2 tc = vUv * uMainTexST.xy + uMainTexST.zw;
+    if (uUseTexture) c *= texture(uMainTex, tc);
+    if (uWater) c.rgb *= 0.8 + 0.3 * (0.5 + 0.5 * sin(6.2831853 * (3.0 * tc.y + tc.x)));
     if (uLit) {
         vec3 n;
         if (uHasNormals && dot(vNormal, vNormal) > 1e-10) {
@@ -149,6 +152,7 @@ bool Program::Build(std::string* error) {
     blendColor = at("uBlendColor");
     planes = at("uPlanes");
     planeMask = at("uPlaneMask");
+    water = at("uWater");
     fogOn = at("uFogOn");
     fogPlane = at("uFogPlane");
     fogColor = at("uFogColor");

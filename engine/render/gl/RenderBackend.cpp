@@ -230,9 +230,11 @@ private:
         // Water tiles scroll their strip along v by "_Scroll" and step a
         // flip-book along u by "_ScrollU", on top of the texture's own offset.
         float scroll = 0.0f;
-        if (useMaterialTexture && FindFloat(m, "_Scroll", scroll)) st.w += scroll;
+        const bool water = useMaterialTexture && FindFloat(m, "_Scroll", scroll);
+        if (water) st.w += scroll;
         if (useMaterialTexture && FindFloat(m, "_ScrollU", scroll)) st.z += scroll;
         glUniform4f(p.mainTexST, st.x, st.y, st.z, st.w);
+        glUniform1i(p.water, water);
 
         glUniform1i(p.lit, m.shader() && m.shader()->lit);
         float blend = 0.0f;

@@ -35,7 +35,8 @@
 //   the same way; with a "_FogColor" it is a fog plane instead: below it the
 //   colour mixes towards the fog colour by depth x "_FogDensity" (1 unless
 //   set), at most the fog colour's alpha), "_Scroll" / "_ScrollU" (added to
-//   the "_MainTex" offset in v / u: the water strips), "_Depth" and "_Bottom"
+//   the "_MainTex" offset in v / u: the water strips, drawn with ripples
+//   along that offset so that they show moving), "_Depth" and "_Bottom"
 //   (a sea: each vertex rises by bottom + depth x its corner's height, the
 //   colour channel r, g or b that its alpha x 10 names, and is shaded by that
 //   height). Mesh vertex colours multiply the colour whenever a mesh has them
