@@ -15,6 +15,7 @@
 #include "game/audio/AnimationAudioEventController.h"
 #include "game/audio/AudioEventNames.h"
 #include "game/audio/IFootstepCrow.h"
+#include "game/audio/IForcedEnding.h"
 #include "game/audio/ThiefAudioController.h"
 #include "game/scene/GameScene.h"
 
@@ -47,6 +48,9 @@ void SceneAudio::Start() {
     _crows.clear();
     for (IFootstepCrow* crow : eng::World::Get().FindObjectsOfType<IFootstepCrow>())
         _crows.emplace_back(const_cast<eng::Behaviour*>(&crow->crowBehaviour()), crow);
+    _isEndingPlaying = false;
+    for (const IForcedEnding* ending : eng::World::Get().FindObjectsOfType<IForcedEnding>())
+        if (ending->forcesEnding()) _isEndingPlaying = true;
     _startTime = eng::Time::time();
     _ambiencePlaying = false;
 }

@@ -28,6 +28,7 @@
 #include "game/audio/AudioSettings.h"
 #include "game/audio/AutoAmbienceMixController.h"
 #include "game/audio/IFootstepCrow.h"
+#include "game/audio/IForcedEnding.h"
 #include "game/audio/SceneAudio.h"
 #include "game/audio/ThiefAudioController.h"
 #include "game/levels/AudioMuteFlags.h"
@@ -91,6 +92,20 @@ TEST_F(SceneAudioTest, EmptyEventNamesTakeTheDefaults) {
     EXPECT_EQ(audio->ambientEvent, "World/Amb/LevelSelect");
     EXPECT_EQ(audio->crowFootstepEvent, "Crow/Footstep/Default");
     EXPECT_EQ(Count("World/Amb/LevelSelect", AudioAction::Play), 1);
+}
+
+struct TestEnding : eng::Behaviour, IForcedEnding {
+    bool on = true;
+    bool forcesEnding() const override { return on; }
+};
+
+TEST_F(SceneAudioTest, ASceneThatOpensOnTheEndingNeverStartsTheAmbienceByItself) {
+    GameObject::Create("Unlock")->AddComponent<TestEnding>();
+    GameObject::Create("Other")->AddComponent<TestEnding>()->on = false;
+    Frames(12);
+    EXPECT_EQ(Count("World/Amb/Forest", AudioAction::Play), 0);
+    audio->PlayAmbience(); // asked for, it plays
+    EXPECT_EQ(Count("World/Amb/Forest", AudioAction::Play), 1);
 }
 
 TEST_F(SceneAudioTest, WithoutASoundSystemTheStartIsTriedAgainUntilOneIsThere) {

@@ -119,6 +119,11 @@ TEST(RotationToTexturePanTest, TheRenderersOwnCopyPansOneWidthPerFactorDegrees) 
     Frames();
     EXPECT_FLOAT_EQ(pan->instancedMat()->GetTextureOffset("_MainTex").x, 0.5f);
     EXPECT_EQ(shared->GetTextureOffset("_MainTex"), eng::Vector2(0.0f));
+
+    pan->factor = 0.0f; // no width per degree: the texture stays where it was
+    rotator->SetCurrentAngle(90.0f);
+    Frames();
+    EXPECT_FLOAT_EQ(pan->instancedMat()->GetTextureOffset("_MainTex").x, 0.5f);
 }
 
 } // namespace
