@@ -150,9 +150,24 @@ void AudioEvents::Post(const std::string& name, AudioAction action, const GameOb
             return (name.empty() || i.name == name) && (owner.id == 0 || i.owner.id == owner.id);
         });
         break;
+    case AudioAction::SetVolume:
+    case AudioAction::SetSwitch:
+        break;
     }
     auto backend = s.backend;
     backend->Post(name, action, obj);
+}
+
+void AudioEvents::PostVolume(const std::string& name, float volume, const GameObject* obj) {
+    EnsureStarted();
+    auto backend = State().backend;
+    backend->PostWithValue(name, AudioAction::SetVolume, volume, {}, obj);
+}
+
+void AudioEvents::PostSwitch(const std::string& name, const std::string& switchValue, const GameObject* obj) {
+    EnsureStarted();
+    auto backend = State().backend;
+    backend->PostWithValue(name, AudioAction::SetSwitch, 0.0f, switchValue, obj);
 }
 
 void AudioEvents::SetParameter(const std::string& name, float value, const GameObject* obj) {

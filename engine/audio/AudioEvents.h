@@ -44,6 +44,9 @@ public:
     static constexpr double kUntimedLimitSeconds = 600.0;
 
     static void Post(const std::string& name, AudioAction action = AudioAction::Play, const GameObject* obj = nullptr);
+    // The event's volume (0 .. 1) / switch value on the object (none: globally).
+    static void PostVolume(const std::string& name, float volume, const GameObject* obj = nullptr);
+    static void PostSwitch(const std::string& name, const std::string& switchValue, const GameObject* obj = nullptr);
     // A value on the object, or the global value when there is no object.
     static void SetParameter(const std::string& name, float value, const GameObject* obj = nullptr);
 

@@ -13,12 +13,17 @@ void RecordingAudioBackend::Keep(AudioCall call) {
 }
 
 void RecordingAudioBackend::Post(const std::string& name, AudioAction action, const GameObject* obj) {
-    Keep({AudioCall::Kind::Post, name, action, 0.0f, obj ? obj->GetInstanceID() : 0, Time::frameCount()});
+    Keep({AudioCall::Kind::Post, name, action, 0.0f, obj ? obj->GetInstanceID() : 0, Time::frameCount(), {}});
 }
 
 void RecordingAudioBackend::SetParameter(const std::string& name, float value, const GameObject* obj) {
     Keep({AudioCall::Kind::SetParameter, name, AudioAction::Play, value, obj ? obj->GetInstanceID() : 0,
-          Time::frameCount()});
+          Time::frameCount(), {}});
+}
+
+void RecordingAudioBackend::PostWithValue(const std::string& name, AudioAction action, float value,
+                                          const std::string& switchValue, const GameObject* obj) {
+    Keep({AudioCall::Kind::Post, name, action, value, obj ? obj->GetInstanceID() : 0, Time::frameCount(), switchValue});
 }
 
 } // namespace eng

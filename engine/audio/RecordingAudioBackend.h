@@ -15,9 +15,10 @@ struct AudioCall {
     Kind kind = Kind::Post;
     std::string name;
     AudioAction action = AudioAction::Play; // Post only
-    float value = 0;                        // SetParameter only
+    float value = 0;                        // SetParameter, and a SetVolume post
     int objectId = 0;                       // instance id of the object, 0 for none
     int frame = 0;                          // Time::frameCount() when the call was made
+    std::string switchValue;                // a SetSwitch post only
 
     bool operator==(const AudioCall&) const = default;
 };
@@ -30,6 +31,8 @@ public:
 
     void Post(const std::string& name, AudioAction action, const GameObject* obj) override;
     void SetParameter(const std::string& name, float value, const GameObject* obj) override;
+    void PostWithValue(const std::string& name, AudioAction action, float value, const std::string& switchValue,
+                       const GameObject* obj) override;
 
     // The latest calls, oldest first.
     const std::deque<AudioCall>& calls() const { return _calls; }

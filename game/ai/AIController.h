@@ -12,6 +12,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/audio/AnimationAudioEventController.h"
+#include "game/audio/IFootstepCrow.h"
 #include "game/character/BaseLocomotion.h"
 #include "game/scene/IOnScreenReceiver.h"
 
@@ -24,7 +26,7 @@ class Transform;
 class CharacterLocomotion;
 class NavBrushComponent;
 
-class AIController : public BaseLocomotion, public IOnScreenReceiver {
+class AIController : public BaseLocomotion, public IOnScreenReceiver, public IFootstepCrow {
 public:
     static void Reflect(eng::TypeBuilder<AIController>& t);
 
@@ -52,7 +54,7 @@ public:
     bool triggerMelt = false;
     bool melting = false;
     eng::Ref<CharacterLocomotion> playerCharacter;
-    eng::Ref<eng::Component> _audioEventController;
+    eng::Ref<AnimationAudioEventController> _audioEventController;
     float headTurnSpeed = 0.2f;
     float headLookAngleLimit = 85.0f;
     float maxEyeCameraAngle = 20.0f;
@@ -99,7 +101,12 @@ public:
     NavBrushComponent* FindNextAINavBrush(NavBrushComponent* decisionBrush, eng::Vector3 travelDirection);
     bool IsBlackingNavPoint(const NavBrushComponent* brush) const;
     NavAccessFlags GetBehaviorAccessFlags() const;
-    eng::Component* audioEventController() const { return _audioEventController.get(); }
+    AnimationAudioEventController* audioEventController() const { return _audioEventController.get(); }
+
+    // What the scene audio asks to let only the nearest crow on screen be heard.
+    const eng::Behaviour& crowBehaviour() const override { return *this; }
+    bool crowOnScreen() const override { return isOnScreen; }
+    AnimationAudioEventController* footstepController() const override { return audioEventController(); }
 
     // The eye sheet, head tracking and the scream with the melt it may defer.
     void UpdateTextureAnimation();

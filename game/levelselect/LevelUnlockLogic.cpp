@@ -11,6 +11,8 @@ const bool s_hookInstalled =
     (GameScene::hooks().requestWorldSelectPassage = [] { LevelUnlockLogic::doNormalToWorldSelectSequence = true; }, true);
 }
 
-void LevelUnlockLogic::Reflect(eng::TypeBuilder<LevelUnlockLogic>& t) { t.Base<eng::Behaviour>(); }
+void LevelUnlockLogic::Reflect(eng::TypeBuilder<LevelUnlockLogic>& t) {
+    t.Base<eng::Behaviour>().Field("forceShowEnding", &LevelUnlockLogic::forceShowEnding);
+}
 
 ENG_REGISTER_TYPE(LevelUnlockLogic);

@@ -16,16 +16,26 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform bool uSea;
+uniform float uSeaDepth;
+uniform float uSeaBottom;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 position = aPosition;
+    vColor = aColor;
+    if (uSea) {
+        int corner = int(aColor.a * 10.0 + 0.5) % 3;
+        float h = corner == 0 ? aColor.r : (corner == 1 ? aColor.g : aColor.b);
+        position.y += uSeaBottom + uSeaDepth * h;
+        vColor = vec4(vec3(0.55 + 0.45 * h), 1.0);
+    }
+    vec4 world = uModel * vec4(position, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -47,17 +57,24 @@ uniform vec3 uAmbient;
 uniform vec3 uViewForward;
 uniform float uBlend;
 uniform vec3 uBlendColor;
-uniform vec4 uPlanes[6];
+uniform vec4 uPlanes[7];
 uniform int uPlaneMask;
+uniform bool uWater;
+uniform bool uFogOn;
+uniform vec4 uFogPlane;
+uniform vec4 uFogColor;
+uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         if ((uPlaneMask & (1 << i)) != 0 && dot(uPlanes[i].xyz, vWorld) + uPlanes[i].w < 0.0) discard;
     vec4 c = uColor * vColor;
-    if (uUseTexture) c *= texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
+    vec2 tc = vUv * uMainTexST.xy + uMainTexST.zw;
+    if (uUseTexture) c *= texture(uMainTex, tc);
+    if (uWater) c.rgb *= 0.8 + 0.3 * (0.5 + 0.5 * sin(6.2831853 * (3.0 * tc.y + tc.x)));
     if (uLit) {
         vec3 n;
-        if (uHasNormals) {
+        if (uHasNormals && dot(vNormal, vNormal) > 1e-10) {
             n = normalize(vNormal);
         } else {
             n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -67,6 +84,10 @@ void main() {
         c.rgb *= uAmbient + uLightColor * diffuse;
     }
     c.rgb = mix(c.rgb, uBlendColor, clamp(uBlend, 0.0, 1.0));
+    if (uFogOn) {
+        float below = -(dot(uFogPlane.xyz, vWorld) + uFogPlane.w);
+        if (below > 0.0) c.rgb = mix(c.rgb, uFogColor.rgb, clamp(below * uFogDensity, 0.0, 1.0) * uFogColor.a);
+    }
     fragColor = c;
 }
 )";
@@ -131,6 +152,14 @@ bool Program::Build(std::string* error) {
     blendColor = at("uBlendColor");
     planes = at("uPlanes");
     planeMask = at("uPlaneMask");
+    water = at("uWater");
+    fogOn = at("uFogOn");
+    fogPlane = at("uFogPlane");
+    fogColor = at("uFogColor");
+    fogDensity = at("uFogDensity");
+    sea = at("uSea");
+    seaDepth = at("uSeaDepth");
+    seaBottom = at("uSeaBottom");
     glUseProgram(id);
     glUniform1i(mainTex, 0);
     return true;

@@ -229,8 +229,15 @@ private:
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, id);
         }
-        const Vector4 st = useMaterialTexture ? m.GetTextureScaleOffset("_MainTex") : Vector4(1, 1, 0, 0);
+        Vector4 st = useMaterialTexture ? m.GetTextureScaleOffset("_MainTex") : Vector4(1, 1, 0, 0);
+        // Water tiles scroll their strip along v by "_Scroll" and step a
+        // flip-book along u by "_ScrollU", on top of the texture's own offset.
+        float scroll = 0.0f;
+        const bool water = useMaterialTexture && FindFloat(m, "_Scroll", scroll);
+        if (water) st.w += scroll;
+        if (useMaterialTexture && FindFloat(m, "_ScrollU", scroll)) st.z += scroll;
         glUniform4f(p.mainTexST, st.x, st.y, st.z, st.w);
+        glUniform1i(p.water, water);
 
         glUniform1i(p.lit, m.shader() && m.shader()->lit);
         float blend = 0.0f;
@@ -240,13 +247,34 @@ private:
         glUniform1f(p.blend, blend);
         glUniform3f(p.blendColor, glow.r, glow.g, glow.b);
 
-        static const char* kPlanes[6] = {"_Plane0", "_Plane1", "_Plane2", "_Plane3", "_Plane4", "_Plane5"};
-        Vector4 planes[6];
+        // "_Plane" is the game's own plane: it cuts like the numbered ones,
+        // unless the material has a "_FogColor", which makes it a fog plane.
+        static const char* kPlanes[7] = {"_Plane0", "_Plane1", "_Plane2", "_Plane3", "_Plane4", "_Plane5", "_Plane"};
+        Vector4 planes[7];
+        Color fogColor;
+        const bool fog = FindColor(m, "_FogColor", fogColor);
         int mask = 0;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < (fog ? 6 : 7); ++i)
             if (FindVector(m, kPlanes[i], planes[i])) mask |= 1 << i;
         glUniform1i(p.planeMask, mask);
-        if (mask) glUniform4fv(p.planes, 6, &planes[0][0]);
+        if (mask) glUniform4fv(p.planes, 7, &planes[0][0]);
+        Vector4 fogPlane(0.0f);
+        const bool fogOn = fog && FindVector(m, "_Plane", fogPlane);
+        glUniform1i(p.fogOn, fogOn);
+        if (fogOn) {
+            float density = 1.0f;
+            FindFloat(m, "_FogDensity", density);
+            glUniform4f(p.fogPlane, fogPlane.x, fogPlane.y, fogPlane.z, fogPlane.w);
+            glUniform4f(p.fogColor, fogColor.r, fogColor.g, fogColor.b, fogColor.a);
+            glUniform1f(p.fogDensity, density);
+        }
+        // A material with a "_Depth" draws a mesh's colours as sea heights.
+        float depth = 0.0f, bottom = 0.0f;
+        const bool sea = FindFloat(m, "_Depth", depth);
+        FindFloat(m, "_Bottom", bottom);
+        glUniform1i(p.sea, sea);
+        glUniform1f(p.seaDepth, depth);
+        glUniform1f(p.seaBottom, bottom);
 
         if (m.isTransparent()) {
             glEnable(GL_BLEND);

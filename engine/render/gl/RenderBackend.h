@@ -33,8 +33,16 @@
 //   offset, "_Blend" (0..1: mixes the colour towards "_EmissionColor", or
 //   white without one), "_Plane0" .. "_Plane5" (world planes as (n.x, n.y,
 //   n.z, d): a plane takes part as soon as the vector is set, no keyword is
-//   needed, and fragments with dot(n, p) + d < 0 are dropped). Mesh vertex
-//   colours multiply the colour whenever a mesh has them. Lit shaders
+//   needed, and fragments with dot(n, p) + d < 0 are dropped), "_Plane" (cuts
+//   the same way; with a "_FogColor" it is a fog plane instead: below it the
+//   colour mixes towards the fog colour by depth x "_FogDensity" (1 unless
+//   set), at most the fog colour's alpha), "_Scroll" / "_ScrollU" (added to
+//   the "_MainTex" offset in v / u: the water strips, drawn with ripples
+//   along that offset so that they show moving), "_Depth" and "_Bottom"
+//   (a sea: each vertex rises by bottom + depth x its corner's height, the
+//   colour channel r, g or b that its alpha x 10 names, and is shaded by that
+//   height). Mesh vertex colours multiply the colour whenever a mesh has them
+//   (not on a sea). A normal of zero length counts as none. Lit shaders
 //   (Shader::lit, "Standard") add RenderSettings' ambient light to the first
 //   enabled directional Light, or a white light from above-front
 //   (Euler 50, -30, 0) when the scene has none; faces are lit by the mesh's

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEvents.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/Folders.h"
 #include "engine/time/Time.h"
@@ -344,3 +345,19 @@ TEST(AudioEvents, ResetForgetsEverything) {
 }
 
 } // namespace
+
+TEST(AudioEvents, VolumeAndSwitchPostsCarryTheirValueAndStartNothing) {
+    GameObject* owner = GameObject::Create("Owner");
+    AudioEvents::PostVolume("Global/Music", 0.25f);
+    AudioEvents::PostSwitch("Amb/Forest", "Night", owner);
+    const auto& calls = AudioEvents::Recorded();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].action, AudioAction::SetVolume);
+    EXPECT_EQ(calls[0].value, 0.25f);
+    EXPECT_EQ(calls[0].objectId, 0);
+    EXPECT_EQ(calls[1].action, AudioAction::SetSwitch);
+    EXPECT_EQ(calls[1].switchValue, "Night");
+    EXPECT_EQ(calls[1].objectId, owner->GetInstanceID());
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Global/Music"));
+    EXPECT_FALSE(AudioEvents::IsActiveAnywhere("Amb/Forest"));
+}

@@ -225,6 +225,56 @@ TEST_F(GlDrawTest, GlobalClipPlaneAppliesToEveryMaterial) {
     }
 }
 
+TEST_F(GlDrawTest, TheGamesPlaneCutsLikeTheNumberedOnesAndWithAFogColourTintsInstead) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    MeshRenderer* cut = MakeCube({-1.5f, 0, 0}, Color(1, 1, 1), 0, "Standard");
+    cut->sharedMaterial()->SetVector("_Plane", Vector4(0, -1, 0, 0)); // keeps y <= 0
+    MeshRenderer* fogged = MakeCube({1.5f, 0, 0}, Color(1, 1, 1), 0, "Unlit/Color");
+    fogged->sharedMaterial()->SetVector("_Plane", Vector4(0, 1, 0, 0)); // fog below y = 0
+    fogged->sharedMaterial()->SetColor("_FogColor", Color(0, 0, 1, 1));
+    fogged->sharedMaterial()->SetFloat("_FogDensity", 10.0f);
+    Frame();
+    auto frame = RenderBackend::ReadFrame();
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {-1.5f, 0.3f, 0}), kBackground));
+    EXPECT_FALSE(Near(PixelOf(*frame, *cam, {-1.5f, -0.3f, 0}), kBackground));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {1.5f, 0.3f, 0}), Color::White())); // above: untouched
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {1.5f, -0.3f, 0}), Color(0, 0, 1)));  // deep below: the fog's colour
+}
+
+TEST_F(GlDrawTest, ASeaMaterialRaisesEachVertexByItsCornersHeight) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    // One flat quad facing the camera; the sea lifts it along y by its
+    // height, and each corner reads its own channel (alpha x 10 = corner).
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-1, -1, 0}, {-1, 0, 0}, {1, -1, 0}, {1, 0, 0}, {1, -1, 0}, {-1, 0, 0}});
+    mesh->SetColors({{1, 0, 0, 0.0f}, {0, 1, 0, 0.1f}, {0, 0, 1, 0.2f}, {1, 0, 0, 0.3f}, {0, 1, 0, 0.4f}, {0, 0, 1, 0.5f}});
+    mesh->SetTriangles({0, 1, 2, 3, 4, 5});
+    auto sea = MakeMaterial("Unlit/Color", Color(1, 1, 1));
+    sea->SetFloat("_Depth", 2.0f);
+    sea->SetFloat("_Bottom", 0.0f);
+    GameObject* go = GameObject::Create("Sea");
+    go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(sea);
+    Frame();
+    auto frame = RenderBackend::ReadFrame();
+    // Every corner has height 1, so the quad spans y 1..2 instead of -1..0.
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0, -0.5f, 0}), kBackground));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0, 1.5f, 0}), Color::White()));
+}
+
+TEST_F(GlDrawTest, AWaterStripMovesWithItsScroll) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    MeshRenderer* strip = MakeMesh(PrimitiveType::Quad, {0, 0, 0}, MakeMaterial("Unlit/Color", Color(1, 1, 1)), 0,
+                                   Vector3(4.0f));
+    strip->sharedMaterial()->SetFloat("_Scroll", 0.0f);
+    Frame();
+    const Color before = PixelOf(*RenderBackend::ReadFrame(), *cam, {0.3f, 0.2f, 0});
+    strip->sharedMaterial()->SetFloat("_Scroll", 1.0f / 6.0f); // half a ripple on
+    Frame();
+    const Color after = PixelOf(*RenderBackend::ReadFrame(), *cam, {0.3f, 0.2f, 0});
+    EXPECT_FALSE(Near(before, after));
+}
+
 struct BlendCase {
     const char* name;
     float blend;
