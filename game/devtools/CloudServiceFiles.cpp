@@ -1,21 +1,21 @@
 #include "game/devtools/CloudServiceFiles.h"
 
 #include "game/cloud/CloudService.h"
+#include "game/cloud/ISaveSlotSystem.h"
 
 std::vector<IDevPanelCloudFiles::FileState> CloudServiceFiles::Files() {
+    namespace Cloud = CorvaneCommon::Cloud;
     std::vector<FileState> out;
-    if (!Service<CorvaneCommon::Cloud::CloudService>::IsValid()) return out;
-    CorvaneCommon::Cloud::ISaveSlotSystem* slots = Service<CorvaneCommon::Cloud::CloudService>::Instance()->GetSaveSlots();
+    if (!Service<Cloud::CloudService>::IsValid()) return out;
+    Cloud::ISaveSlotSystem* slots = Service<Cloud::CloudService>::Instance()->GetSaveSlots();
     if (!slots) return out;
     for (const auto& slot : slots->SaveSlots()) {
-        const auto& ids = slot->fileIds();
+        const auto& ids = slot->Ids();
         for (std::size_t i = 0; i < ids.size(); ++i) {
             FileState state;
-            state.id = ids[i];
+            state.id = ids[i]->Id();
             state.inLocal = slots->GetData(*slot, int(i)).has_value();
-            std::optional<CorvaneCommon::Cloud::SaveMetadata> metadata;
-            std::optional<std::vector<std::uint8_t>> data;
-            state.conflict = slots->GetConflict(ids[i], metadata, data);
+            state.conflict = slots->IdHasConflicts(state.id);
             state.inCloud = state.conflict;
             out.push_back(std::move(state));
         }

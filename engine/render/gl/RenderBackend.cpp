@@ -312,13 +312,12 @@ private:
             if (range.count == 0) continue;
             std::shared_ptr<Material> m = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)];
             if (!m) m = DefaultMaterial(_s.meshDefault, "Standard");
-            if (m->shader() && m->shader()->twoSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
             UseMaterial(*m, nullptr, true);
-            // "_Cull" 0 draws both faces (meshes built in code that are seen from either side).
+            // Two-sided shaders, and "_Cull" 0 (meshes built in code that are
+            // seen from either side), draw both faces.
             float cull = 2.0f;
             FindFloat(*m, "_Cull", cull);
-            if (cull == 0.0f) glDisable(GL_CULL_FACE);
+            if (cull == 0.0f || (m->shader() && m->shader()->twoSided)) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offsetBytes));
             ++_s.stats.drawCalls;
