@@ -39,7 +39,9 @@ void SceneAudio::Reflect(eng::TypeBuilder<SceneAudio>& t) {
         .Target("StopAllWater", &SceneAudio::StopAllWater)
         .Target("AttachAudioListenerToPlayer", &SceneAudio::AttachAudioListenerToPlayer)
         .Target("PlayAmbience", &SceneAudio::PlayAmbience)
-        .Target("PlayStoryteller", &SceneAudio::PlayStoryteller);
+        .Target("PlayStoryteller", &SceneAudio::PlayStoryteller)
+        .Target("BeginStorytellerAmbience", &SceneAudio::BeginStorytellerAmbience)
+        .Target("EndStorytellerAmbience", &SceneAudio::EndStorytellerAmbience);
 }
 
 void SceneAudio::Start() {

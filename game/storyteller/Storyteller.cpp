@@ -9,12 +9,13 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "game/actions/TriggerAction.h"
+#include "game/audio/SceneAudio.h"
+#include "game/core/D.h"
 #include "game/actions/TriggerableActionSequence.h"
 #include "game/character/CharacterLocomotion.h"
 #include "game/core/RenderDebug.h"
 #include "game/movers/AutoInterp.h"
 #include "game/scene/GameScene.h"
-#include "game/storyteller/NamedCalls.h"
 #include "game/triggers/ProximityTrigger.h"
 
 using eng::Vector3;
@@ -39,21 +40,21 @@ void Storyteller::Reflect(eng::TypeBuilder<Storyteller>& t) {
         .Target("FadeOutStoryteller", &Storyteller::FadeOutStoryteller);
 }
 
-void Storyteller::CallSceneAudio(const char* method) {
-    // The scene's audio builds on this layer's neighbours, not below it: it
-    // is reached on the scene root by the names level data uses.
+SceneAudio* Storyteller::SceneAudioOfRoot(const char* forWhat) {
     GameScene* root = GameScene::instance();
-    named_calls::CallTarget(root ? root->gameObject() : nullptr, "SceneAudio", method, *this);
+    SceneAudio* audio = root ? root->GetComponent<SceneAudio>() : nullptr;
+    if (!audio) D::Error("No scene audio on the scene root for", std::string("SceneAudio.") + forWhat);
+    return audio;
 }
 
 void Storyteller::TalkStarted() {
-    CallSceneAudio("BeginStorytellerAmbience");
+    if (SceneAudio* audio = SceneAudioOfRoot("BeginStorytellerAmbience")) audio->BeginStorytellerAmbience();
     if (!_triggered)
         if (AutoInterp* bubble = speechBubbleInterp.get()) bubble->ReverseInterp();
 }
 
 eng::Routine Storyteller::TalkEnded() {
-    CallSceneAudio("EndStorytellerAmbience");
+    if (SceneAudio* audio = SceneAudioOfRoot("EndStorytellerAmbience")) audio->EndStorytellerAmbience();
     if (TriggerableActionSequence* after = afterTalked.get()) after->TriggerActions();
     if (!_triggered) {
         _triggered = true;

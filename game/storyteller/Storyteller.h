@@ -10,6 +10,7 @@
 
 namespace eng { class ParticleSystem; class Transform; template <class T> class TypeBuilder; }
 class AutoInterp;
+class SceneAudio;
 class ProximityTrigger;
 class TriggerableActionSequence;
 
@@ -47,5 +48,6 @@ public:
     void Update() override;
 
 private:
-    void CallSceneAudio(const char* method);
+    // The scene root's audio, or null with an error naming what it was wanted for.
+    SceneAudio* SceneAudioOfRoot(const char* forWhat);
 };

@@ -4,7 +4,6 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "game/actions/TriggerableActionSequence.h"
-#include "game/storyteller/NamedCalls.h"
 #include "game/storyteller/Storyteller.h"
 
 void StorytellerContent::Reflect(eng::TypeBuilder<StorytellerContent>& t) {
@@ -27,7 +26,7 @@ void StorytellerContent::Start() {
 
 void StorytellerContent::Show(int index) {
     if (index < 0 || index >= static_cast<int>(screenTexts.size())) return;
-    if (eng::Behaviour* text = uiText.get()) named_calls::SendText(*text, "SetText", screenTexts[static_cast<std::size_t>(index)]);
+    if (UIText* text = uiText.get()) text->SetText(screenTexts[static_cast<std::size_t>(index)]);
 }
 
 void StorytellerContent::UseFirstText() { DoUseFirstText(); }

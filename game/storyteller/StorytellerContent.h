@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/ui/UIText.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 class Storyteller;
@@ -17,7 +18,7 @@ public:
 
     std::vector<std::string> screenTexts;
     // The UI text that shows a screen; it takes the text through its "SetText" message.
-    eng::Ref<eng::Behaviour> uiText;
+    eng::Ref<UIText> uiText;
     int _currentTextIdx = 0;
     bool setOnStartUp = false;
     eng::Ref<TriggerableActionSequence> nextSequence;

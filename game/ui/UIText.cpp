@@ -24,7 +24,8 @@ void UIText::Reflect(eng::TypeBuilder<UIText>& t) {
         .Field("content", &UIText::content)
         .Field("caseMode", &UIText::caseMode)
         .Field("insertSpaces", &UIText::insertSpaces)
-        .Field("isTitle", &UIText::isTitle);
+        .Field("isTitle", &UIText::isTitle)
+        .Message("SetText", &UIText::SetText);
 }
 
 void UIText::Awake() {

@@ -121,13 +121,13 @@ void GenerateWaterMesh::BuildMesh() {
     filter->SetMesh(std::move(mesh));
 }
 
-const std::shared_ptr<eng::Material>& GenerateWaterMesh::seaMat() {
+const std::shared_ptr<eng::Material>& GenerateWaterMesh::seaMat() const {
     if (!_seaMat)
         if (auto* renderer = GetComponent<eng::Renderer>()) _seaMat = renderer->sharedMaterial();
     return _seaMat;
 }
 
-float GenerateWaterMesh::heightMapDepth() {
+float GenerateWaterMesh::heightMapDepth() const {
     const auto& m = seaMat();
     return m && m->HasFloat("_Depth") ? m->GetFloat("_Depth") : 0.0f;
 }

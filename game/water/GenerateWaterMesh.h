@@ -14,11 +14,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Behaviour.h"
+#include "game/particles/WaterHooks.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 class AutoInterp;
 
-class GenerateWaterMesh : public eng::Behaviour {
+class GenerateWaterMesh : public eng::Behaviour, public ISeaHeightMap {
 public:
     static void Reflect(eng::TypeBuilder<GenerateWaterMesh>& t);
 
@@ -35,6 +36,9 @@ public:
     float uvScale = -1.0f;        // the smaller side when not above 0
     std::vector<float> heightField; // (width + 1) x (height + 1)
 
+    // The sea spray sizes itself by the grid's width in cells.
+    float seaWidth() const override { return static_cast<float>(width); }
+
     int numSections() const { return _numSections; }
     int numVerts() const { return _numVerts; }
 
@@ -43,7 +47,7 @@ public:
     float GetMaskValue(float x, float z) const;
     eng::Vector2 CalcUVs(eng::Vector3 p, float size) const;
     // The shared material's "_Depth" / "_Bottom", 0 without them.
-    float heightMapDepth();
+    float heightMapDepth() const override;
     float heightMapBottom();
     // Builds the mesh from the current height field.
     void BuildMesh();
@@ -56,10 +60,10 @@ public:
 
 private:
     void Create();
-    const std::shared_ptr<eng::Material>& seaMat();
+    const std::shared_ptr<eng::Material>& seaMat() const;
 
     int _numSections = 0;
     int _numVerts = 0;
     std::shared_ptr<eng::Material> _seaMaterial;
-    std::shared_ptr<eng::Material> _seaMat;
+    mutable std::shared_ptr<eng::Material> _seaMat; // found on first use
 };

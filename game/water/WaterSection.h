@@ -10,12 +10,13 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/particles/WaterHooks.h"
 #include "game/audio/AudioEventNames.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 class MaterialInstantiator;
 
-class WaterSection : public eng::Behaviour {
+class WaterSection : public eng::Behaviour, public IWaterInflow {
 public:
     static void Reflect(eng::TypeBuilder<WaterSection>& t);
 
@@ -38,7 +39,7 @@ public:
     void MuteAudio();
     void UnmuteAudio() { muteAudio = false; }
 
-    bool hasInFlow() const;
+    bool hasInFlow() const override;
     // Whether the children of this section get water from it.
     bool SuppliesChildren() const;
 

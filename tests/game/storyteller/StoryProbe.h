@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles the storyteller reaches by name: an action target that counts
-// its calls, and a text that records what it was told to show.
+// A test double the storyteller's sequences reach by name: an action target
+// that counts its calls.
 #include <string>
 #include <vector>
 
@@ -13,11 +13,4 @@ public:
     static void Reflect(eng::TypeBuilder<StoryProbe>& t);
     int marks = 0;
     void Mark() { ++marks; }
-};
-
-class TextProbe : public eng::Behaviour {
-public:
-    static void Reflect(eng::TypeBuilder<TextProbe>& t);
-    std::vector<std::string> shown;
-    void SetText(const std::string& text) { shown.push_back(text); }
 };

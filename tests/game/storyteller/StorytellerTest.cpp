@@ -16,8 +16,10 @@
 #include "game/character/CharacterLocomotion.h"
 #include "game/movers/AutoInterp.h"
 #include "game/nav/NavManager.h"
+#include "engine/scene/DelayedCalls.h"
+#include "game/audio/SceneAudio.h"
 #include "game/scene/GameScene.h"
-#include "game/storyteller/NamedCalls.h"
+#include "game/ui/UIText.h"
 #include "game/storyteller/Storyteller.h"
 #include "game/storyteller/StorytellerContent.h"
 #include "game/triggers/ProximityTrigger.h"
@@ -78,9 +80,19 @@ TEST_F(StorytellerTest, EveryTalkRunsItsSequenceButTheFirstTalkOnlyOnce) {
     }
     EXPECT_EQ(firstTalked->marks, 1);
     EXPECT_TRUE(teller->_triggered);
-    // The level's ambience swap is asked of the scene root's audio by name.
+    // Without audio on the scene root the ambience swap is reported, not done.
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "SceneAudio.BeginStorytellerAmbience"));
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "SceneAudio.EndStorytellerAmbience"));
+}
+
+TEST_F(StorytellerTest, TalkingSwapsTheSceneAudioToTheStorytellerAndBack) {
+    eng::LogCapture capture;
+    auto* audio = GameScene::instance()->gameObject()->AddComponent<SceneAudio>();
+    teller->TalkStarted();
+    EXPECT_TRUE(eng::DelayedCalls::IsInvoking(*audio, "PlayStoryteller"));
+    RunToEnd(teller->TalkEnded());
+    EXPECT_TRUE(eng::DelayedCalls::IsInvoking(*audio, "PlayAmbience"));
+    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 0u);
 }
 
 TEST_F(StorytellerTest, ARestoreFinishesTheTalkInItsFirstStep) {
@@ -183,13 +195,13 @@ class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         page = GameObject::Create("Page")->AddComponent<StorytellerContent>();
-        text = GameObject::Create("Text")->AddComponent<TextProbe>();
+        text = GameObject::Create("Text")->AddComponent<UIText>();
         page->uiText = text;
         page->nextSequence = CountingSequence("Next", next);
         page->exitSequence = CountingSequence("Exit", exit);
     }
     StorytellerContent* page = nullptr;
-    TextProbe* text = nullptr;
+    UIText* text = nullptr;
     StoryProbe* next = nullptr;
     StoryProbe* exit = nullptr;
 };
@@ -199,9 +211,11 @@ protected:
 TEST_F(PageTest, PagesThroughItsTextsAndStaysOnTheLast) {
     page->screenTexts = {"one", "two", "three"};
     page->UseFirstText();
+    EXPECT_EQ(text->text(), "one");
     page->ButtonPressed();
     EXPECT_EQ(next->marks, 1);
     page->UseNextText();
+    EXPECT_EQ(text->text(), "two");
     page->UseNextText();
     EXPECT_EQ(page->_currentTextIdx, 2);
     page->ButtonPressed();
@@ -209,20 +223,21 @@ TEST_F(PageTest, PagesThroughItsTextsAndStaysOnTheLast) {
     EXPECT_EQ(exit->marks, 1);
     page->UseNextText();  // past the end
     EXPECT_EQ(page->_currentTextIdx, 2);
-    EXPECT_EQ(text->shown, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(text->text(), "three");
 }
 
 TEST_F(PageTest, OneTextOrNoneMakesTheFirstPressTheLast) {
     for (std::vector<std::string> texts : {std::vector<std::string>{"only"}, std::vector<std::string>{}}) {
+        text->SetText("");
         page->screenTexts = texts;
         page->UseFirstText();
         page->UseNextText();
         page->ButtonPressed();
         EXPECT_EQ(page->_currentTextIdx, 0);
+        EXPECT_EQ(text->text(), texts.empty() ? "" : "only");
     }
     EXPECT_EQ(next->marks, 0);
     EXPECT_EQ(exit->marks, 2);
-    EXPECT_EQ(text->shown, (std::vector<std::string>{"only"}));
 }
 
 TEST_F(PageTest, ShowsTheFirstTextAtStartWhenAskedAndFindsTheStoryteller) {
@@ -230,18 +245,6 @@ TEST_F(PageTest, ShowsTheFirstTextAtStartWhenAskedAndFindsTheStoryteller) {
     page->screenTexts = {"hello"};
     page->setOnStartUp = true;
     Frames();
-    EXPECT_EQ(text->shown, (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(text->text(), "hello");
     EXPECT_EQ(page->_storyteller.get(), teller);
-}
-
-TEST(NamedCalls, BindTargetsAndMessagesByNameAndReportWhatIsMissing) {
-    eng::LogCapture capture;
-    GameObject* go = GameObject::Create("Holder");
-    auto* probe = go->AddComponent<StoryProbe>();
-    EXPECT_TRUE(named_calls::CallTarget(go, "StoryProbe", "Mark", *probe));
-    EXPECT_EQ(probe->marks, 1);
-    EXPECT_FALSE(named_calls::CallTarget(go, "StoryProbe", "Nothing", *probe));
-    EXPECT_FALSE(named_calls::CallTarget(nullptr, "StoryProbe", "Mark", *probe));
-    EXPECT_FALSE(named_calls::SendText(*probe, "SetText", "x"));
-    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 3u);
 }

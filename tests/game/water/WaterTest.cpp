@@ -23,6 +23,7 @@
 #include "game/fx/MaterialInstantiator.h"
 #include "game/nav/NavManager.h"
 #include "game/scene/GameScene.h"
+#include "game/particles/ParticleSystemScaler.h"
 #include "game/water/GenerateWaterMesh.h"
 #include "game/water/WaterManager.h"
 #include "game/water/WaterMover.h"
@@ -423,6 +424,24 @@ GenerateWaterMesh* Sea(int width, int height, bool fade = false) {
     go->SetActive(true);
     Frame(0.02f);
     return sea;
+}
+
+TEST(GenerateWaterMeshTest, TheSeaSprayTakesItsWidthAndDepthFromTheSea) {
+    eng::LogCapture log;
+    GenerateWaterMesh* sea = Sea(40, 30);
+    auto material = std::make_shared<Material>("Unlit/Color");
+    material->SetFloat("_Depth", 2.5f);
+    sea->GetComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
+    GameObject* go = GameObject::Create("Spray");
+    go->SetActive(false);
+    go->AddComponent<eng::ParticleSystem>();
+    auto* spray = go->AddComponent<ParticleSystemScaler>();
+    spray->waterMeshGenerator = sea;
+    go->SetActive(true);
+    Frame(0.02f);
+    EXPECT_EQ(spray->_worldWidth, 40.0f);
+    EXPECT_EQ(spray->_worldHeight, 2.5f);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
 }
 
 TEST(GenerateWaterMeshTest, TheDefaultSeaHasSixVerticesACellWithTheCornerHeightsInTheirColours) {
