@@ -1,25 +1,26 @@
-# The test level TestPieces from outside. It runs FRAMES frames still (base) and with the replay REPLAY
-# (drags), each on a fresh data folder, reporting the objects of OBJECTS;
-# EXPECT_<object> is where the drags must leave it, and every object named in
-# MOVED must end elsewhere than it stands in the still run.
+# A test level of the pieces, SCENE, from outside. It runs FRAMES frames
+# once per run of RUNS, each on a fresh data folder, with the replay REPLAY_<run> (still when there is none), reporting
+# the objects of OBJECTS. EXPECT_<run>_<object> is how that run must report
+# the object: its position and, for a walker, " on brush <name>". Every
+# object named in MOVED must end elsewhere in the last run than in the first.
 include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 cmake_policy(SET CMP0057 NEW)
 set(report)
 foreach(object ${OBJECTS})
   list(APPEND report --report-object "${object}")
 endforeach()
-foreach(run base drags)
+foreach(run ${RUNS})
   set(replay)
-  if(run STREQUAL "drags")
-    set(replay --replay "${REPLAY}")
+  if(DEFINED REPLAY_${run})
+    set(replay --replay "${REPLAY_${run}}")
   endif()
-  set(png "${OUT}/pieces-${run}.png")
+  set(png "${OUT}/${SCENE}-${run}.png")
   file(REMOVE "${png}")
-  file(REMOVE_RECURSE "${OUT}/pieces-data-${run}")
-  run_play(${run} out --headless --test-scenes --scene TestPieces --frames ${FRAMES} ${replay}
-           --screenshot "${png}" --data "${OUT}/pieces-data-${run}" ${report})
+  file(REMOVE_RECURSE "${OUT}/${SCENE}-data-${run}")
+  run_play(${run} out --headless --test-scenes --scene ${SCENE} --frames ${FRAMES} ${replay}
+           --screenshot "${png}" --data "${OUT}/${SCENE}-data-${run}" ${report})
   foreach(object ${OBJECTS})
-    string(REGEX MATCH "object ${object} at \\([^)]*\\)" line "${out}")
+    string(REGEX MATCH "object ${object} at \\([^)]*\\)[^\n]*" line "${out}")
     if(NOT line)
       message(FATAL_ERROR "play (${run}) reported no position of ${object}\n${out}")
     endif()
@@ -27,13 +28,19 @@ foreach(run base drags)
   endforeach()
 endforeach()
 
+list(GET RUNS 0 first)
+list(GET RUNS -1 last)
 set(faults)
-foreach(object ${OBJECTS})
-  if(DEFINED EXPECT_${object} AND NOT at_drags_${object} STREQUAL EXPECT_${object})
-    string(APPEND faults "${object} is at ${at_drags_${object}}, not ${EXPECT_${object}} (still: ${at_base_${object}})\n")
-  endif()
-  if(object IN_LIST MOVED AND at_drags_${object} STREQUAL at_base_${object})
-    string(APPEND faults "${object} did not move from ${at_base_${object}}\n")
+foreach(run ${RUNS})
+  foreach(object ${OBJECTS})
+    if(DEFINED EXPECT_${run}_${object} AND NOT at_${run}_${object} STREQUAL EXPECT_${run}_${object})
+      string(APPEND faults "${object} (${run}) is at ${at_${run}_${object}}, not ${EXPECT_${run}_${object}} (${first}: ${at_${first}_${object}})\n")
+    endif()
+  endforeach()
+endforeach()
+foreach(object ${MOVED})
+  if(at_${last}_${object} STREQUAL at_${first}_${object})
+    string(APPEND faults "${object} did not move from ${at_${first}_${object}}\n")
   endif()
 endforeach()
 if(faults)
