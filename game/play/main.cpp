@@ -128,7 +128,11 @@ int main(int argc, char** argv) {
     std::string data;
     std::string assets;
     std::vector<std::string> reportObjects;
+    bool development = false;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
+    cli.add_flag("--development", development,
+                 "Run as a development build: the testers' panel (a two-finger swipe from the left edge) in any "
+                 "build type");
     cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
     CLI::Option* framesGiven = cli.add_option(
         "--frames", frames,
@@ -159,6 +163,9 @@ int main(int argc, char** argv) {
         // one documented code, not the parser's own.
         return cli.exit(e) == 0 ? 0 : kBadOptions;
     }
+
+    // Before the first frame, where the panel is added and reads the build type.
+    if (development) eng::Application::SetDevelopmentBuild(true);
 
     eng::AppOptions options;
     if (!data.empty()) options.dataFolder = data;
