@@ -132,7 +132,11 @@ int main(int argc, char** argv) {
     std::string assets;
     std::vector<std::string> reportObjects;
     std::string cloud = "offline";
+    bool development = false;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
+    cli.add_flag("--development", development,
+                 "Run as a development build: the testers' panel (a two-finger swipe from the left edge) in any "
+                 "build type");
     cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
     cli.add_flag("--test-scenes", testScenes,
                  "Also load the test scenes kept beside the game's in the assets' scenes folder (Test...)");
@@ -177,6 +181,8 @@ int main(int argc, char** argv) {
             simulated->conflictProbability = 0.05f;
             return simulated;
         });
+    // Before the first frame, where the panel is added and reads the build type.
+    if (development) eng::Application::SetDevelopmentBuild(true);
 
     eng::AppOptions options;
     if (!data.empty()) options.dataFolder = data;
