@@ -21,6 +21,8 @@ Shader Builtin(const char* name, bool transparent, bool lit) {
     s.name = name;
     s.transparent = transparent;
     s.lit = lit;
+    // The UI's quads and glyphs face whichever way their corners run.
+    s.twoSided = s.name == "UI/Default" || s.name == "Text";
     s.renderQueue = transparent ? RenderQueue::Transparent : RenderQueue::Geometry;
     s.defaults.SetColor("_Color", Color::White());
     if (lit) {

@@ -8,6 +8,7 @@
 // "Unlit/VertexColor" (opaque, queue 2000), and "Sprites/Default",
 // "UI/Default", "Text" (transparent, queue 3000). Every one defaults
 // "_Color" to white; "Standard" also has "_Glossiness" 0.5 and "_Metallic" 0.
+// "UI/Default" and "Text" are two-sided.
 //
 // The global shader values (SetGlobal..., the global keywords) are seen by
 // every material; a material's own value of a name wins.
@@ -37,6 +38,8 @@ public:
     int renderQueue = RenderQueue::Geometry;
     bool transparent = false;
     bool lit = false;
+    // Meshes drawn with it show both faces (the UI's quads face either way).
+    bool twoSided = false;
     // Values a material reads when it has none of its own.
     MaterialPropertyBlock defaults;
 

@@ -4,24 +4,28 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "game/touch/GameTouch.h"
+#include "game/ui/UICamera.h"
 #include "game/ui/UITouchable.h"
 
 void UITouchHandler::Reflect(eng::TypeBuilder<UITouchHandler>& t) { t.Base<eng::Behaviour>(); }
 
+void UITouchHandler::Awake() { _fakeTouch = std::make_shared<GameTouch>(kFakeTouchId); }
+
 eng::GameObject* UITouchHandler::HitTest(GameTouch& touch) {
-    for (UITouchable* ui : gameObject()->GetComponentsInChildren<UITouchable>()) {
-        if (ui->screenRect.Contains(touch.pos) && ui->AcceptTouch(touch)) return ui->gameObject();
-    }
-    return nullptr;
+    UICamera* root = gameObject()->GetComponent<UICamera>();
+    if (!root) return nullptr;
+    const eng::Vector2 p = root->ScreenToDPPoint({touch.pos.x, touch.pos.y, 0.0f});
+    UITouchable* found = root->FindTouchHandler({p.x, p.y, 0.0f}, touch);
+    return found ? found->gameObject() : nullptr;
 }
 
 eng::GameObject* UITouchHandler::HitTestHover(float, float) {
-    GameTouch hover(1000);
-    hover.tapCount = 1;
-    hover.phase = eng::TouchPhase::Began;
-    eng::Vector3 mouse = eng::Input::mousePosition();
-    hover.pos = hover.lastPos = hover.initialPos = eng::Vector2(mouse.x, mouse.y);
-    return HitTest(hover);
+    if (!_fakeTouch) _fakeTouch = std::make_shared<GameTouch>(kFakeTouchId);
+    const eng::Vector3 mouse = eng::Input::mousePosition();
+    _fakeTouch->pos = _fakeTouch->lastPos = _fakeTouch->initialPos = eng::Vector2(mouse.x, mouse.y);
+    _fakeTouch->tapCount = 1;
+    _fakeTouch->phase = eng::TouchPhase::Began;
+    return HitTest(*_fakeTouch);
 }
 
 ENG_REGISTER_TYPE(UITouchHandler);

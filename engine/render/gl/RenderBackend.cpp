@@ -284,6 +284,8 @@ private:
             if (range.count == 0) continue;
             std::shared_ptr<Material> m = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)];
             if (!m) m = DefaultMaterial(_s.meshDefault, "Standard");
+            if (m->shader() && m->shader()->twoSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
             UseMaterial(*m, nullptr, true);
             // "_Cull" 0 draws both faces (meshes built in code that are seen from either side).
             float cull = 2.0f;

@@ -32,6 +32,7 @@
 #include "game/scene/SceneEvent.h"
 #include "game/touch/GameTouch.h"
 #include "game/touch/TouchHandler.h"
+#include "game/ui/UICamera.h"
 #include "game/ui/UITouchHandler.h"
 #include "game/ui/UITouchable.h"
 #include "tests/game/touch/TouchProbe.h"
@@ -58,7 +59,14 @@ class TouchHubTest : public ::testing::Test {
 protected:
     void SetUp() override {
         input = &eng::Input::UseSource<eng::TestInputSource>();
-        ui = GameObject::Create("UI")->AddComponent<UITouchHandler>();
+        // The UI root draws with a camera of its own; its tree holds the UI touchables.
+        GameObject* uiObject = GameObject::Create("UI");
+        uiObject->transform()->SetPosition({5000.0f, 0.0f, 0.0f});
+        auto* uiCamera = uiObject->AddComponent<eng::Camera>();
+        uiCamera->orthographic = true;
+        uiCamera->depth = 10.0f;
+        root = uiObject->AddComponent<UICamera>();
+        ui = uiObject->AddComponent<UITouchHandler>();
         camera = GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->transform()->SetPosition({0.0f, 0.0f, -10.0f});
@@ -71,6 +79,25 @@ protected:
         camera->AddComponent<TestRig>();
         hub = camera->AddComponent<TouchHandler>();
         hub->_uiHandler = ui;
+    }
+
+    // A UI touchable whose area covers the screen rectangle (pixels) once laid out.
+    template <class T = UITouchable>
+    T* UIArea(const char* name, eng::Rect screen) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(ui->transform(), false);
+        go->transform()->SetLocalPosition({0.0f, 0.0f, 10.0f});
+        auto* node = go->AddComponent<UILayout>();
+        T* touchable = go->AddComponent<T>();
+        touchable->touchMargin = 0.0f;
+        const Vector2 lo = root->ScreenToDPPoint({screen.x, screen.y, 0.0f});
+        const Vector2 hi = root->ScreenToDPPoint({screen.xMax(), screen.yMax(), 0.0f});
+        node->layoutWidth = hi.x - lo.x;
+        node->layoutHeight = hi.y - lo.y;
+        node->layoutMarginLeft = lo.x - root->left();
+        node->layoutMarginTop = root->top() - hi.y;
+        root->FindChildren();
+        return touchable;
     }
 
     // A piece on the "Touchable" layer: a unit box centred on the screen centre's ray at depth z.
@@ -110,6 +137,7 @@ protected:
 
     eng::TestInputSource* input = nullptr;
     UITouchHandler* ui = nullptr;
+    UICamera* root = nullptr;
     GameObject* camera = nullptr;
     TouchProbe* rig = nullptr;
     TouchHandler* hub = nullptr;
@@ -119,10 +147,8 @@ protected:
 
 TEST_F(TouchHubTest, TheUIIsAskedFirstAndTakesTheTouchFromThePieceBehindIt) {
     TouchProbe* piece = Piece("Piece", 0.0f);
-    GameObject* buttonObject = GameObject::Create("Button");
-    buttonObject->transform()->SetParent(ui->transform());
-    auto* button = buttonObject->AddComponent<UITouchable>();
-    button->screenRect = {500.0f, 900.0f, 100.0f, 100.0f};
+    auto* button = UIArea("Button", {500.0f, 900.0f, 100.0f, 100.0f});
+    GameObject* buttonObject = button->gameObject();
     Frame();
 
     EXPECT_EQ(Press(), buttonObject);
@@ -619,11 +645,8 @@ TEST_F(TouchHubTest, InLandscapeTheLastUIButtonHearsTheEndOfHoverBeforeTheNextHe
     GameObject::Create("Cursor")->AddComponent<QLCursor>();
     std::string log;
     for (const char* name : {"One", "Two"}) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(ui->transform());
-        auto* b = go->AddComponent<HoverButton>();
+        auto* b = UIArea<HoverButton>(name, {name[0] == 'O' ? 300.0f : 500.0f, 300.0f, 100.0f, 100.0f});
         b->log = &log;
-        b->screenRect = {name[0] == 'O' ? 300.0f : 500.0f, 300.0f, 100.0f, 100.0f};
     }
     Frame();
     input->MouseMove(Vector2(350.0f, 350.0f));
@@ -638,12 +661,9 @@ TEST_F(TouchHubTest, InLandscapeTheLastUIButtonHearsTheEndOfHoverBeforeTheNextHe
 TEST_F(TouchHubTest, InLandscapeTheRigHasWheelFocusExactlyWhileThePointerIsOffTheUI) {
     OrientationOverrideManager::RegisterProjectPlatformConfiguration(std::make_unique<Landscape>());
     GameObject::Create("Cursor")->AddComponent<QLCursor>();
-    GameObject* go = GameObject::Create("Button");
-    go->transform()->SetParent(ui->transform());
     std::string log;
-    auto* b = go->AddComponent<HoverButton>();
+    auto* b = UIArea<HoverButton>("Button", {300.0f, 300.0f, 100.0f, 100.0f});
     b->log = &log;
-    b->screenRect = {300.0f, 300.0f, 100.0f, 100.0f};
     auto* testRig = camera->GetComponent<TestRig>();
     Frame();
     input->MouseMove(Vector2(350.0f, 350.0f));

@@ -352,5 +352,27 @@ TEST_F(GlDrawTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
     EXPECT_TRUE(Near(PixelOf(*frame, *cam, {1.5f, 0, 0}), kBackground));
 }
 
+// A quad whose corners run the other way round faces away from the camera:
+// opaque shaders cull it, the UI's and the text's draw it.
+TEST_F(GlDrawTest, AQuadFacingAwayIsCulledUnlessItsShaderIsTwoSided) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    auto mesh = Mesh::CreatePrimitive(PrimitiveType::Quad);
+    std::vector<int> tris = mesh->GetTriangles(0);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) std::swap(tris[i + 1], tris[i + 2]);
+    mesh->SetTriangles(tris, 0);
+    GameObject* go = GameObject::Create("Away");
+    go->transform()->SetLocalScale(Vector3(2.0f));
+    go->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(MakeMaterial("Unlit/Color", Color(1, 0, 0)));
+    Frame();
+    EXPECT_TRUE(Near(PixelOf(*RenderBackend::ReadFrame(), *cam, {0, 0, 0}), kBackground));
+    for (const char* shader : {"UI/Default", "Text"}) {
+        renderer->SetSharedMaterial(MakeMaterial(shader, Color(1, 0, 0)));
+        Frame();
+        EXPECT_TRUE(Near(PixelOf(*RenderBackend::ReadFrame(), *cam, {0, 0, 0}), Color(1, 0, 0))) << shader;
+    }
+}
+
 } // namespace
 } // namespace eng::gltest
