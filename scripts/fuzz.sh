@@ -11,7 +11,7 @@
 #   --seconds N     how long each target runs (default 5)
 #   --keep-corpus   go on from the corpus an earlier run grew instead of the seeds alone
 #   target...       only these (scene_file settings_store shared_storage_file
-#                   save_slots level_progress replay records)
+#                   save_slots cloud_preferences level_progress replay records)
 #
 # To look into a kept input: build/fuzz/tests/fuzz/fuzz_<target> FILE
 # (FUZZ_LOG=1 shows the runtime's log; add -minimize_crash=1 -runs=10000 to
@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-all=(scene_file settings_store shared_storage_file save_slots level_progress replay records)
+all=(scene_file settings_store shared_storage_file save_slots cloud_preferences level_progress replay records)
 if [ ${#targets[@]} -eq 0 ]; then
   targets=("${all[@]}")
 fi
@@ -67,7 +67,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 
 # Dictionaries: words the mutations splice in. The JSON targets share the
 # JSON one; the scene target adds every registered type and field name.
-json_targets=" scene_file settings_store shared_storage_file save_slots records "
+json_targets=" scene_file settings_store shared_storage_file save_slots cloud_preferences records "
 mkdir -p "$build/dict"
 "$bin/fuzz_scene_file" --dump-dict="$build/dict/registry.dict"
 

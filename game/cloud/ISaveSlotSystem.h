@@ -1,53 +1,60 @@
 #pragma once
-// The save-slot layer of the cloud save service: the slots loaded from local
-// storage, their files' payloads, saving, and the conflicts between a local
-// file and a downloaded cloud copy of it.
+// The save-slot layer as the game sees it: numbered slots of file ids, the
+// active slot, loads, saves, deletes and the conflicts between a local file
+// and a cloud copy, forwarded to the sync engine by id.
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "game/cloud/ISaveSlot.h"
+#include "game/cloud/CloudMetadata.h"
 #include "game/cloud/ResultCode.h"
-#include "game/cloud/SaveMetadata.h"
+#include "game/cloud/SaveSlot.h"
 #include "game/core/CallbackList.h"
 
 namespace CorvaneCommon::Cloud {
+
+using Bytes = std::vector<std::uint8_t>;
 
 class ISaveSlotSystem {
 public:
     virtual ~ISaveSlotSystem() = default;
 
-    // The slots, once loaded from local storage; element 0 is the first slot.
+    virtual int Count() const = 0;
     virtual const std::vector<std::shared_ptr<ISaveSlot>>& SaveSlots() const = 0;
-
-    // Raised at the end of a sync batch, once per conflicted file id, after
-    // the batch's own completion callback.
-    CallbackList<const std::string&>& OnConflict() { return _onConflict; }
-
-    // The payload of the slot's file at `index`; none when the slot has no
-    // such file, the file is missing or it cannot be read.
-    virtual std::optional<std::vector<std::uint8_t>> GetData(const ISaveSlot& saveSlot, int index) = 0;
-    // Whether the slot's first file has both a local file and a downloaded
-    // cloud copy awaiting resolution.
-    virtual bool SlotHasConflicts(const ISaveSlot& saveSlot) = 0;
-    // Writes `data` as the slot's file at `index` with that file's metadata
-    // (fresh metadata when it has none) and, unless saveLocallyOnly or
-    // offline, queues its upload. Answers whether the local write succeeded.
-    virtual bool Save(const ISaveSlot& saveSlot, std::span<const std::uint8_t> data, int index, SyncResponse callback,
+    virtual std::shared_ptr<ISaveSlot> ActiveSaveSlot() const = 0;
+    virtual void SetActiveSaveSlot(std::shared_ptr<ISaveSlot> saveSlot) = 0;
+    virtual std::shared_ptr<ISaveSlot> GetSaveSlotFromId(const std::string& id) const = 0;
+    virtual int IndexOf(const ISaveSlot* saveSlot) const = 0;
+    virtual void SetSlotsCapacity(int size) = 0;
+    virtual void LoadSlotsFromLocalStorage() = 0;
+    virtual void SyncSlots(SyncResponse callback) = 0;
+    // Empty for an empty slot, an index past its ids or a file that does not read.
+    virtual std::optional<Bytes> GetData(const ISaveSlot& saveSlot, int index) = 0;
+    virtual bool Save(const ISaveSlot& saveSlot, std::shared_ptr<CloudMetadata> metadata, const Bytes& data, int index,
+                      SyncResponse callback, bool saveLocallyOnly) = 0;
+    virtual bool Save(const ISaveSlot& saveSlot, const Bytes& data, int index, SyncResponse callback,
                       bool saveLocallyOnly) = 0;
-    // Stores `localData` with `metadata` as the resolution of the conflict of
-    // the slot's file at `index`, drops the cloud copy and uploads the result.
-    virtual void ResolveWithMerge(const ISaveSlot& saveSlot, int index, const std::optional<SaveMetadata>& metadata,
-                                  std::span<const std::uint8_t> localData, SyncResponse resolveCallback) = 0;
-    // The downloaded cloud copy of file `id`; false with both outputs empty when there is none.
-    virtual bool GetConflict(const std::string& id, std::optional<SaveMetadata>& cloudMetadata,
-                             std::optional<std::vector<std::uint8_t>>& cloudData) = 0;
-
-protected:
-    CallbackList<const std::string&> _onConflict;
+    virtual void Delete(const ISaveSlot& saveSlot, SyncResponse callback) = 0;
+    virtual void DeleteWithIndex(const ISaveSlot& saveSlot, int index, SyncResponse callback) = 0;
+    virtual void FetchFromCloud(const ISaveSlot& saveSlot, int index, SyncResponse callback) = 0;
+    virtual bool GetSlotDataFromCache(const ISaveSlot& saveSlot, int index, std::shared_ptr<CloudMetadata>& cloudMetadata,
+                                      Bytes& cloudData) = 0;
+    virtual bool IsAnyIdInSlotHasConflicts(const ISaveSlot& saveSlot) = 0;
+    virtual bool IdHasConflicts(const std::string& id) = 0;
+    virtual bool SlotHasConflicts(const ISaveSlot& saveSlot) = 0;
+    virtual bool GetConflict(const std::string& id, std::shared_ptr<CloudMetadata>& localMetadata, Bytes& localData,
+                             std::shared_ptr<CloudMetadata>& cloudMetadata, Bytes& cloudData) = 0;
+    // The cached cloud copy; false and nothing when the cache does not list the id.
+    virtual bool GetConflict(const std::string& id, std::shared_ptr<CloudMetadata>& cloudMetadata, Bytes& cloudData) = 0;
+    virtual void ResolveWithMerge(const ISaveSlot& saveSlot, int index, std::shared_ptr<CloudMetadata> metadata,
+                                  const Bytes& localData, SyncResponse resolveCallback) = 0;
+    virtual void ResolveWithMerge(const std::string& id, std::shared_ptr<CloudMetadata> metadata, const Bytes& data,
+                                  SyncResponse resolveCallback) = 0;
+    virtual void ResolveWithLocal(const std::string& id, SyncResponse resolveCallback) = 0;
+    virtual void ResolveWithCloud(const std::string& id, SyncResponse resolveCallback) = 0;
+    // The sync engine's per-id conflict event.
+    virtual CallbackList<const std::string&>& OnConflict() = 0;
 };
 
 } // namespace CorvaneCommon::Cloud

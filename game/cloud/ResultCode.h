@@ -1,12 +1,13 @@
 #pragma once
 // The result of every cloud request, and the completion callback that carries it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace CorvaneCommon::Cloud {
 
-enum class ResultCode : int {
+enum class ResultCode : std::int32_t {
     Success = 0,
     SuccessWithConflict = 1,
     Failure = 2,
@@ -20,10 +21,12 @@ enum class ResultCode : int {
     FailureSlotSizeExceeded = 10,
 };
 
-// Codes below Failure are successes.
-inline bool IsSuccess(ResultCode code) { return static_cast<int>(code) < static_cast<int>(ResultCode::Failure); }
+struct ResultCodeUtils {
+    // Codes below Failure are successes; taken as unsigned, so no negative code passes.
+    static bool IsSuccess(ResultCode code) { return static_cast<std::uint32_t>(code) < 2u; }
+};
 
-// Completion of a cloud request: its result and the file ids it concerned.
+// Completion of a sync request: its result and the file ids it concerned.
 using SyncResponse = std::function<void(ResultCode, const std::vector<std::string>&)>;
 
 } // namespace CorvaneCommon::Cloud

@@ -1,26 +1,47 @@
 #include "game/cloud/SaveSlot.h"
 
+#include "game/cloud/CloudConstant.h"
+#include "game/cloud/CloudService.h"
+#include "game/cloud/FileStorageData.h"
+
 namespace CorvaneCommon::Cloud {
 
-SaveSlot::SaveSlot(int slotNumber, int fileCount) : _slotNumber(slotNumber) {
-    for (int i = 1; i <= fileCount; ++i) _fileIds.push_back(FileId(slotNumber, i));
-    _metadata.resize(_fileIds.size());
+std::string SaveSlotId::Path() const {
+    if (!CloudService::IsValid()) return {};
+    const LocalStorageData* local = CloudService::Instance()->GetComponentData<LocalStorageData>();
+    return local ? local->GetPath(_id) : std::string();
 }
 
-std::string SaveSlot::FileId(int slotNumber, int fileNumber) {
-    return "SaveSlot" + std::to_string(slotNumber) + "_" + std::to_string(fileNumber);
+std::string SaveSlot::MakeId(int slotNumber, int idNumber) {
+    return std::string(CloudConstant::SAVE_SLOT_ID) + std::to_string(slotNumber) + "_" + std::to_string(idNumber);
 }
 
-std::optional<SaveMetadata> SaveSlot::FirstMetadata() const { return Metadata(0); }
-
-std::optional<SaveMetadata> SaveSlot::Metadata(int index) const {
-    if (index < 0 || index >= static_cast<int>(_metadata.size())) return std::nullopt;
-    return _metadata[static_cast<std::size_t>(index)];
+void SaveSlotsData::Add(const std::string& id, std::shared_ptr<SaveSlot> slot) {
+    if (auto it = _index.find(id); it != _index.end()) {
+        _order[it->second].second = std::move(slot);
+        return;
+    }
+    _index[id] = _order.size();
+    _order.emplace_back(id, std::move(slot));
 }
 
-void SaveSlot::SetMetadata(int index, std::optional<SaveMetadata> metadata) {
-    if (index < 0 || index >= static_cast<int>(_metadata.size())) return;
-    _metadata[static_cast<std::size_t>(index)] = std::move(metadata);
+void SaveSlotsData::Remove(const std::string& id) {
+    auto it = _index.find(id);
+    if (it == _index.end()) return;
+    _order.erase(_order.begin() + static_cast<std::ptrdiff_t>(it->second));
+    _index.clear();
+    for (std::size_t i = 0; i < _order.size(); ++i) _index[_order[i].first] = i;
+}
+
+std::shared_ptr<SaveSlot> SaveSlotsData::GetSaveSlot(const std::string& id) const {
+    auto it = _index.find(id);
+    return it == _index.end() ? nullptr : _order[it->second].second;
+}
+
+std::vector<std::shared_ptr<SaveSlot>> SaveSlotsData::ToArray() const {
+    std::vector<std::shared_ptr<SaveSlot>> out;
+    for (const auto& [id, slot] : _order) out.push_back(slot);
+    return out;
 }
 
 } // namespace CorvaneCommon::Cloud

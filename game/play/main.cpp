@@ -35,6 +35,8 @@
 #include "game/devtools/CloudServiceFiles.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/nav/NavBrushComponent.h"
+#include "game/cloud/CloudConfig.h"
+#include "game/cloud/EditorBackend.h"
 
 namespace {
 
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     std::string data;
     std::string assets;
     std::vector<std::string> reportObjects;
+    std::string cloud = "offline";
     cli.add_flag("--headless", headless, "Run off screen, without a window");
     cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
     CLI::Option* framesGiven = cli.add_option(
@@ -151,6 +154,10 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", assets, "Assets folder (default: the build's; also GAME_ASSETS)");
     cli.add_option("--report-object", reportObjects,
                    "At exit, print the named object's world position (and a walker's brush); may be repeated");
+    cli.add_option("--cloud", cloud,
+                   "Cloud saves: 'offline' (default) or 'simulated', a cloud kept beside the saves that answers late "
+                   "and sometimes fails or conflicts")
+        ->check(CLI::IsMember({"offline", "simulated"}));
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);
@@ -159,6 +166,14 @@ int main(int argc, char** argv) {
         // one documented code, not the parser's own.
         return cli.exit(e) == 0 ? 0 : kBadOptions;
     }
+
+    if (cloud == "simulated")
+        CorvaneCommon::Cloud::CloudConfig::SetPlatformOverride([] {
+            auto simulated = std::make_shared<CorvaneCommon::Cloud::EditorConfig>();
+            simulated->failProbability = 0.05f;
+            simulated->conflictProbability = 0.05f;
+            return simulated;
+        });
 
     eng::AppOptions options;
     if (!data.empty()) options.dataFolder = data;

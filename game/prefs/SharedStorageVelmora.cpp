@@ -8,7 +8,7 @@
 
 using CorvaneCommon::Cloud::CloudService;
 using CorvaneCommon::Cloud::ISaveSlotSystem;
-using CorvaneCommon::Cloud::SaveMetadata;
+using CorvaneCommon::Cloud::CloudMetadata;
 
 namespace {
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -70,10 +70,10 @@ void SharedStorageVelmora::Load() {
 }
 
 bool SharedStorageVelmora::MergeCloudCopy(const std::string& fileId) {
-    std::optional<SaveMetadata> cloudMetadata;
-    std::optional<std::vector<std::uint8_t>> cloudData;
-    if (!_saveSlotsSystem->GetConflict(fileId, cloudMetadata, cloudData) || !cloudData) return false;
-    const std::string text = AsText(*cloudData);
+    std::shared_ptr<CloudMetadata> cloudMetadata;
+    std::vector<std::uint8_t> cloudData;
+    if (!_saveSlotsSystem->GetConflict(fileId, cloudMetadata, cloudData)) return false;
+    const std::string text = AsText(cloudData);
     if (text.empty()) return false;
     StorageData remote;
     remote.Overwrite(text); // throws for a damaged copy
@@ -90,7 +90,7 @@ void SharedStorageVelmora::Write() {
                 // Nothing has merged the waiting cloud copy yet: merge it now, so
                 // the resolution below keeps the cloud's keys as well as ours.
                 try {
-                    MergeCloudCopy(_saveSlot->fileIds().front());
+                    MergeCloudCopy(_saveSlot->FirstId());
                 } catch (const std::exception& e) {
                     D::Error("The cloud copy of the shared store is damaged (", e.what(), "); the local keys resolve the conflict");
                 }
@@ -117,7 +117,7 @@ std::function<void()>& SharedStorageVelmora::reloadAfterMerge() {
 void SharedStorageVelmora::OnConflict(const std::string& fileId) {
     if (!bound()) return;
     // Only the slot's own file holds the shared store; another file's content is not ours to merge.
-    if (_saveSlot->fileIds().empty() || fileId != _saveSlot->fileIds().front()) return;
+    if (_saveSlot->Count() == 0 || fileId != _saveSlot->FirstId()) return;
     _inConflictHandler = true;
     try {
         if (MergeCloudCopy(fileId)) {

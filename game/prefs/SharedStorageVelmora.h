@@ -23,7 +23,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/cloud/CloudService.h"
-#include "game/cloud/ISaveSlot.h"
+#include "game/cloud/SaveSlot.h"
 #include "game/cloud/ISaveSlotSystem.h"
 #include "game/prefs/SharedStorageRecord.h"
 

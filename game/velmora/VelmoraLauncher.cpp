@@ -4,6 +4,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/store/SettingsStore.h"
 #include "game/cloud/CloudService.h"
+#include "game/cloud/ISaveSlotSystem.h"
 #include "game/core/D.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
@@ -17,7 +18,8 @@ void VelmoraLauncher::Reflect(eng::TypeBuilder<VelmoraLauncher>& t) { t.Base<eng
 void VelmoraLauncher::Start() { StartRoutine(Launch()); }
 
 void VelmoraLauncher::OnFirstSync() {
-    if (CloudService::IsValid()) CloudService::Instance()->LoadSaveSlots();
+    if (CloudService::IsValid())
+        if (auto* slots = CloudService::Instance()->GetSaveSlots()) slots->LoadSlotsFromLocalStorage();
     LevelManager::Instance();
     UserDataController::Instance().Initialise();
     _authenticated = true;
@@ -30,9 +32,11 @@ eng::Routine VelmoraLauncher::Launch() {
     }
     eng::Ref<CloudService> cloud(CloudService::Instance());
     eng::Ref<VelmoraLauncher> self(this);
-    cloud->Authenticate([cloud, self](ResultCode) {
+    cloud->Authenticate([cloud, self](ResultCode, const CorvaneCommon::Cloud::AuthenticationResponseData&) {
         if (!self || !cloud) return;
-        cloud->SyncSaveSlots([self](ResultCode, const std::vector<std::string>&) {
+        auto* slots = cloud->GetSaveSlots();
+        if (!slots) return self->OnFirstSync();
+        slots->SyncSlots([self](ResultCode, const std::vector<std::string>&) {
             if (self) self->OnFirstSync();
         });
     });

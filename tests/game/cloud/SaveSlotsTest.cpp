@@ -1,260 +1,282 @@
-// The save-file layout, the save slots on local files with their conflicts,
-// and the cloud save service that holds them across scene loads.
+// Save slots, accounts and their folders, and the cloud service that holds
+// them across scene loads.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <limits>
-#include <ostream>
-#include <string>
-#include <vector>
+#include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
 #include "engine/store/Files.h"
+#include "engine/store/Folders.h"
 #include "engine/store/SettingsStore.h"
-#include "game/cloud/CloudService.h"
-#include "game/cloud/LocalSaveSlotSystem.h"
-#include "game/cloud/SaveFile.h"
-#include "tests/support/DataFolder.h"
+#include "game/cloud/CloudConstant.h"
+#include "game/cloud/CloudFileSystem.h"
+#include "game/cloud/CloudFileUtils.h"
+#include "game/cloud/CloudPreferences.h"
+#include "game/cloud/SyncFile.h"
+#include "tests/game/cloud/CloudRig.h"
 
 namespace {
 
-using namespace CorvaneCommon::Cloud;
+using namespace cloudtest;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
-
-TEST(SaveFileTest, ALittleEndianLengthThenCompactMetadataThenThePayload) {
-    SaveMetadata meta;
-    meta.Version = 1;
-    meta.TimeStamp = 5;
-    meta.DeviceUniqueIdentifier = "d";
-    const std::string json = R"({"Version":1,"TimeStamp":5,"DeviceUniqueIdentifier":"d"})";
-    auto bytes = SaveFile::Encode(meta, Bytes("PAYLOAD"));
-    ASSERT_TRUE(bytes);
-    ASSERT_EQ(bytes->size(), 2 + json.size() + 7);
-    EXPECT_EQ((*bytes)[0], json.size() & 0xFF);
-    EXPECT_EQ((*bytes)[1], json.size() >> 8);
-    EXPECT_EQ(std::string(bytes->begin() + 2, bytes->begin() + 2 + static_cast<long>(json.size())), json);
-    EXPECT_EQ(std::string(bytes->end() - 7, bytes->end()), "PAYLOAD");
-
-    auto back = SaveFile::Decode(*bytes);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->metadata, meta);
-    EXPECT_EQ(back->payload, Bytes("PAYLOAD"));
+std::shared_ptr<CloudConfig> WithSlots(int ids) {
+    auto config = OfflineCloudConfig();
+    config->numberOfIdsPerSlot = ids;
+    return config;
 }
 
-TEST(SaveFileTest, BytesThatAreNoSaveFileAreRefusedWithAReason) {
-    const std::vector<std::vector<std::uint8_t>> bad = {
-        {}, {5}, {10, 0, '{', '}'}, {2, 0, 'n', 'o'}, {2, 0, '[', ']'}, {13, 0, '{', '"', 'V', 'e', 'r', 's', 'i', 'o', 'n', '"', ':', '"', '}'}};
-    for (const auto& b : bad) {
-        std::string why;
-        EXPECT_FALSE(SaveFile::Decode(b, &why));
-        EXPECT_FALSE(why.empty());
-    }
+TEST(SaveSlotsTest, PopulateGivesTheDefaultSlotsInOrderAndKeepsSlotsWhenShrinking) {
+    CloudRig rig;
+    rig.Make(WithSlots(2));
+    ISaveSlotSystem& slots = rig.slots();
+    ASSERT_EQ(slots.Count(), 6);
+    EXPECT_EQ(slots.SaveSlots()[0]->FirstId(), "SaveSlot1_1");
+    EXPECT_EQ(slots.SaveSlots()[0]->Ids()[1]->Id(), "SaveSlot1_2");
+    EXPECT_EQ(slots.SaveSlots()[5]->FirstId(), "SaveSlot6_1");
+    EXPECT_EQ(slots.GetSaveSlotFromId("SaveSlot3_2"), slots.SaveSlots()[2]);
+    EXPECT_EQ(slots.GetSaveSlotFromId("SaveSlot7_1"), nullptr);
+
+    auto first = slots.SaveSlots()[0];
+    ASSERT_TRUE(slots.Save(*first, ToBytes("kept"), 0, nullptr, true));
+    slots.SetSlotsCapacity(3);
+    ASSERT_EQ(slots.Count(), 3);
+    EXPECT_EQ(slots.SaveSlots()[0], first);
+    EXPECT_FALSE(first->IsEmpty());
+    EXPECT_EQ(slots.IndexOf(first.get()), 0);
+    EXPECT_EQ(slots.GetData(*first, 0), ToBytes("kept"));
+    EXPECT_FALSE(slots.GetData(*first, 1)); // no file
+    EXPECT_FALSE(slots.GetData(*first, 2)); // no such id
 }
 
-class LocalSaveSlotsTest : public ::testing::Test {
-protected:
+class SlotCountPreference : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SlotCountPreference, IsKeptWithinTheConfiguredRange) {
     DataFolder data;
-    LocalSaveSlotSystem slots{"player-1"};
-};
-
-TEST_F(LocalSaveSlotsTest, SlotFilesLiveUnderTheAccountAndHoldTheirPayload) {
-    EXPECT_TRUE(slots.SaveSlots().empty());
-    slots.LoadSaveSlots();
-    ASSERT_EQ(slots.SaveSlots().size(), 1u);
-    const ISaveSlot& slot = *slots.SaveSlots().front();
-    EXPECT_EQ(slot.fileIds(), std::vector<std::string>{"SaveSlot1_1"});
-    EXPECT_FALSE(slot.FirstMetadata());
-    EXPECT_FALSE(slots.GetData(slot, 0));
-    EXPECT_FALSE(slots.GetData(slot, 1));
-
-    std::vector<ResultCode> results;
-    auto record = [&](ResultCode r, const std::vector<std::string>&) { results.push_back(r); };
-    EXPECT_TRUE(slots.Save(slot, Bytes("one"), 0, record, false));
-    EXPECT_TRUE(slots.Save(slot, Bytes("two"), 0, record, true));
-    {
-        eng::LogCapture log;
-        EXPECT_FALSE(slots.Save(slot, Bytes("x"), 3, record, true));
-        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no file 3"));
-    }
-    EXPECT_EQ(results, (std::vector<ResultCode>{ResultCode::FailureNoNetwork, ResultCode::Success,
-                                                ResultCode::FailureSlotIdNameInvalid}));
-
-    const auto path = data.path() / "CloudSave" / "player-1" / "SaveSlot1_1.sav";
-    auto onDisk = eng::Files::ReadBytes(path);
-    ASSERT_TRUE(onDisk);
-    auto decoded = SaveFile::Decode(*onDisk);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->payload, Bytes("two"));
-    EXPECT_EQ(slots.GetData(slot, 0), Bytes("two"));
-    ASSERT_TRUE(slot.FirstMetadata());
-    EXPECT_EQ(*slot.FirstMetadata(), decoded->metadata);
-
-    // Another system of the same account finds the slot as it was left.
-    LocalSaveSlotSystem again("player-1");
-    again.LoadSaveSlots();
-    EXPECT_EQ(again.GetData(*again.SaveSlots().front(), 0), Bytes("two"));
-    EXPECT_EQ(again.SaveSlots().front()->FirstMetadata(), slot.FirstMetadata());
+    std::filesystem::create_directories(data.path() / "CloudSave" / "Default" / "Preferences");
+    std::ofstream(data.path() / "CloudSave" / "Default" / "Preferences" / "Preferences.dat")
+        << R"({"_intValues":{"_keys":["NUMBER_OF_SAVE_SLOTS"],"_values":[)" << GetParam().first << "]}}";
+    CloudRig rig;
+    rig.Make(OfflineCloudConfig());
+    EXPECT_EQ(rig.slots().Count(), GetParam().second);
 }
 
-TEST_F(LocalSaveSlotsTest, AWaitingCloudCopyIsAConflictUntilResolved) {
-    slots.LoadSaveSlots();
-    const ISaveSlot& slot = *slots.SaveSlots().front();
-    std::optional<SaveMetadata> meta;
-    std::optional<std::vector<std::uint8_t>> payload;
-    EXPECT_FALSE(slots.GetConflict("SaveSlot1_1", meta, payload));
-    EXPECT_FALSE(meta || payload);
+INSTANTIATE_TEST_SUITE_P(Table, SlotCountPreference,
+                         ::testing::Values(std::pair{0, 1}, std::pair{-4, 1}, std::pair{3, 3}, std::pair{10, 10},
+                                           std::pair{11, 10}, std::pair{2000000000, 10}));
 
-    SaveMetadata cloudMeta;
-    cloudMeta.TimeStamp = 42;
-    ASSERT_TRUE(slots.StoreCloudCopy("SaveSlot1_1", cloudMeta, Bytes("cloud")));
-    EXPECT_FALSE(slots.SlotHasConflicts(slot)); // no local file yet
-    ASSERT_TRUE(slots.Save(slot, Bytes("local"), 0, nullptr, true));
-    EXPECT_TRUE(slots.SlotHasConflicts(slot));
-    ASSERT_TRUE(slots.GetConflict("SaveSlot1_1", meta, payload));
-    EXPECT_EQ(meta->TimeStamp, 42);
-    EXPECT_EQ(payload, Bytes("cloud"));
+TEST(SaveSlotsTest, TheActiveSlotIsTheStoredOneElseTheLatestSave) {
+    CloudRig rig;
+    rig.Make(OfflineCloudConfig());
+    ISaveSlotSystem& slots = rig.slots();
+    auto saveAt = [&](int slot, std::int64_t stamp) {
+        CloudMetadata::SetTickSource([stamp] { return stamp; });
+        ASSERT_TRUE(slots.Save(*slots.SaveSlots()[static_cast<std::size_t>(slot)], ToBytes("x"), 0, nullptr, true));
+        CloudMetadata::SetTickSource(nullptr);
+    };
+    slots.LoadSlotsFromLocalStorage();
+    EXPECT_EQ(slots.ActiveSaveSlot(), nullptr);
+    saveAt(1, 100);
+    saveAt(3, 100);
+    slots.LoadSlotsFromLocalStorage();
+    EXPECT_EQ(slots.ActiveSaveSlot(), slots.SaveSlots()[1]); // equal stamps: the earlier slot
+    saveAt(4, 200);
+    slots.LoadSlotsFromLocalStorage();
+    EXPECT_EQ(slots.ActiveSaveSlot(), slots.SaveSlots()[4]);
+    slots.SetActiveSaveSlot(slots.SaveSlots()[3]);
+    slots.LoadSlotsFromLocalStorage();
+    EXPECT_EQ(slots.ActiveSaveSlot(), slots.SaveSlots()[3]);
+    EXPECT_NE(eng::Files::ReadAll(rig.service->GetPreferencesPath())->find("SaveSlot4_1"), std::string::npos);
+}
 
-    // A sync batch: its callback first, then one conflict event per conflicted file.
-    std::vector<std::string> order;
-    slots.OnConflict().Add(this, [&](const std::string& id) { order.push_back("conflict " + id); });
-    slots.Synchronise([&](ResultCode r, const std::vector<std::string>& ids) {
-        order.push_back("done " + std::to_string(static_cast<int>(r)) + " " + ids.front());
-    });
-    EXPECT_EQ(order, (std::vector<std::string>{"done 4 SaveSlot1_1", "conflict SaveSlot1_1"}));
-
-    std::optional<ResultCode> resolved;
-    slots.ResolveWithMerge(slot, 0, slot.FirstMetadata(), Bytes("merged"),
-                           [&](ResultCode r, const std::vector<std::string>&) { resolved = r; });
-    EXPECT_EQ(resolved, ResultCode::Success);
+TEST(SaveSlotsTest, OnlyTheFirstIdDecidesASlotsConflict) {
+    CloudRig rig;
+    rig.Make(WithSlots(2));
+    ISaveSlotSystem& slots = rig.slots();
+    const ISaveSlot& slot = *slots.SaveSlots()[0];
+    ASSERT_TRUE(slots.Save(slot, ToBytes("a"), 1, nullptr, true));
+    const auto copy = rig.account().parent_path() / "copy.sav";
+    ASSERT_TRUE(eng::Files::WriteBytes(copy, *eng::Files::ReadBytes(rig.account() / "SaveSlot1_2.sav")));
+    rig.files().CopyAndAddFileToCache("SaveSlot1_2", copy.string(), false);
     EXPECT_FALSE(slots.SlotHasConflicts(slot));
-    EXPECT_EQ(slots.GetData(slot, 0), Bytes("merged"));
-    order.clear();
-    slots.Synchronise(nullptr);
-    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(slots.IsAnyIdInSlotHasConflicts(slot));
 }
 
-TEST_F(LocalSaveSlotsTest, ADamagedSlotFileReadsAsNothingWithAnError) {
-    slots.LoadSaveSlots();
-    ASSERT_TRUE(eng::Files::WriteAll(*slots.LocalPath("SaveSlot1_1"), std::string("\xff\xff{", 3)));
-    eng::LogCapture log;
-    EXPECT_FALSE(slots.GetData(*slots.SaveSlots().front(), 0));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "SaveSlot1_1.sav is damaged"));
-}
-
-// A metadata number its field cannot hold makes the file damaged: 2^64-1 must
-// not pass as version -1, nor 2^32 as version 0.
-struct MetadataNumber {
-    const char* field;
-    const char* value;
-};
-
-void PrintTo(const MetadataNumber& c, std::ostream* os) { *os << c.field << "=" << c.value; }
-
-class SlotFileNumbers : public LocalSaveSlotsTest, public ::testing::WithParamInterface<MetadataNumber> {};
-
-TEST_P(SlotFileNumbers, AFieldOutOfRangeIsDamageAndTheFileIsLeftAsItIs) {
-    std::string meta = R"({"Version":1,"TimeStamp":5,"DeviceUniqueIdentifier":"d"})";
-    const std::string field = std::string("\"") + GetParam().field + "\":";
-    const auto at = meta.find(field) + field.size();
-    meta.replace(at, meta.find_first_of(",}", at) - at, GetParam().value);
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(meta.size() & 0xFF), static_cast<std::uint8_t>(meta.size() >> 8)};
-    bytes.insert(bytes.end(), meta.begin(), meta.end());
-    const std::vector<std::uint8_t> payload = Bytes("PAYLOAD");
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    const auto path = *slots.LocalPath("SaveSlot1_1");
-    ASSERT_TRUE(eng::Files::WriteBytes(path, bytes));
-
-    eng::LogCapture log;
-    slots.LoadSaveSlots();
-    EXPECT_FALSE(slots.SaveSlots().front()->FirstMetadata());
-    EXPECT_FALSE(slots.GetData(*slots.SaveSlots().front(), 0));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "SaveSlot1_1.sav is damaged"))
-        << ::testing::PrintToString(log.Messages(eng::LogLevel::Error));
-    EXPECT_EQ(eng::Files::ReadBytes(path), bytes);
-    std::string why;
-    EXPECT_FALSE(SaveFile::Decode(bytes, &why));
-    EXPECT_NE(why.find(GetParam().field), std::string::npos) << why;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SlotFileNumbers,
-    ::testing::Values(MetadataNumber{"Version", "18446744073709551615"}, MetadataNumber{"Version", "4294967296"},
-                      MetadataNumber{"Version", "2147483648"}, MetadataNumber{"Version", "-2147483649"},
-                      MetadataNumber{"Version", "1e300"}, MetadataNumber{"Version", "2.0"},
-                      MetadataNumber{"TimeStamp", "18446744073709551615"},
-                      MetadataNumber{"TimeStamp", "9223372036854775808"}, MetadataNumber{"TimeStamp", "1e19"},
-                      MetadataNumber{"TimeStamp", "0.5"}));
-
-TEST(SaveFileTest, TheFieldsTakeEveryNumberTheyCanHold) {
-    SaveMetadata meta;
-    meta.Version = -2147483647 - 1;
-    meta.TimeStamp = std::numeric_limits<std::int64_t>::max();
-    auto back = SaveFile::Decode(*SaveFile::Encode(meta, {}));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->metadata, meta);
-    meta.Version = 2147483647;
-    meta.TimeStamp = std::numeric_limits<std::int64_t>::min();
-    back = SaveFile::Decode(*SaveFile::Encode(meta, {}));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->metadata, meta);
-}
-
-TEST_F(LocalSaveSlotsTest, LoadingTheSlotsRemovesTheStaleTemporaryFilesOfInterruptedWrites) {
-    const auto local = *slots.LocalPath("SaveSlot1_1");
-    const auto cached = *slots.CachePath("SaveSlot1_1");
-    for (const auto& stale : {local.parent_path() / ".SaveSlot1_1.sav.tmp-999-0", cached.parent_path() / ".SaveSlot1_1.sav.tmp-999-3"})
-        ASSERT_TRUE(eng::Files::WriteAll(stale, "half"));
-    const auto other = local.parent_path() / ".SaveSlot2_1.sav.tmp-999-1"; // no slot of this system: not ours to judge
-    ASSERT_TRUE(eng::Files::WriteAll(other, "half"));
-    slots.LoadSaveSlots();
-    EXPECT_EQ(eng::Files::ListFiles(local.parent_path()), std::vector<std::filesystem::path>{other});
-    EXPECT_TRUE(eng::Files::ListFiles(cached.parent_path()).empty());
-}
-
-TEST(LocalSaveSlotsAccountTest, AnAccountNameThatLeavesTheFolderIsRefused) {
+TEST(AccountFolderTest, HostileAccountIdsNeverLeaveCloudSave) {
     DataFolder data;
-    eng::LogCapture log;
-    LocalSaveSlotSystem slots("../../outside");
-    EXPECT_FALSE(slots.usable());
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "cannot name a folder"));
-    slots.LoadSaveSlots();
-    EXPECT_FALSE(slots.Save(*slots.SaveSlots().front(), Bytes("x"), 0, nullptr, true));
-    EXPECT_FALSE(eng::Files::Exists(data.path() / "CloudSave"));
-    EXPECT_FALSE(eng::Files::Exists(data.path().parent_path().parent_path() / "outside"));
+    const auto outside = data.path() / "keep.txt";
+    ASSERT_TRUE(eng::Files::WriteAll(outside, "mine"));
+    const auto root = data.path() / "CloudSave";
+    for (const std::string& id : std::vector<std::string>{"..", "../..", "a/b", "/abs", "\\x", ".", "Default", std::string(65, 'a'),
+                                 std::string("nul\0x", 5), "ok_id-1"}) {
+        eng::SettingsStore::SetString(CloudConstant::DEFAULT_ACCOUNT_KEY, "first");
+        eng::SettingsStore::SetString(CloudConstant::CURRENT_ACCOUNT_KEY, id);
+        const auto folder = CloudFileSystem::GetPersistentDataPathForCurrentAccount(true);
+        EXPECT_EQ(folder.parent_path(), root) << id;
+        EXPECT_NE(folder.filename(), "Default") << id;
+        CloudRig rig;
+        rig.Make(OfflineCloudConfig());
+        EXPECT_EQ(rig.account(), folder);
+        ASSERT_TRUE(rig.slots().Save(*rig.slots().SaveSlots()[0], ToBytes("x"), 0, nullptr, true));
+        rig.service->ClearPersistentData();
+        EXPECT_TRUE(eng::Files::Exists(outside)) << id;
+        EXPECT_TRUE(eng::Files::Exists(folder)) << id; // built again, empty
+        EXPECT_FALSE(eng::Files::Exists(folder / "SaveSlot1_1.sav")) << id;
+        eng::World::Reset();
+    }
+    EXPECT_EQ(CloudFileUtils::AccountFolderName("ok_id-1"), "ok_id-1");
+    EXPECT_NE(CloudFileUtils::AccountFolderName("a/b"), CloudFileUtils::AccountFolderName("a\\b"));
 }
 
-TEST(CloudServiceTest, PersistsAcrossSceneLoadsAndASecondOneLeaves) {
+TEST(AccountFolderTest, TheFirstAccountSharesDefaultAndTheCacheIsWipedAtEveryStart) {
     DataFolder data;
-    eng::SettingsStore::SetString("VelmoraGamerID", "p9");
-    auto* first = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-    EXPECT_TRUE(CloudService::IsValid());
-    EXPECT_EQ(first->localSaveSlots()->accountId(), "p9");
+    EXPECT_EQ(CloudFileSystem::GetPersistentDataPathForCurrentAccount(true), data.path() / "CloudSave" / "Default");
+    eng::SettingsStore::SetString(CloudConstant::DEFAULT_ACCOUNT_KEY, "A");
+    eng::SettingsStore::SetString(CloudConstant::CURRENT_ACCOUNT_KEY, "A");
+    EXPECT_EQ(CloudFileSystem::GetPersistentDataPathForCurrentAccount(true), data.path() / "CloudSave" / "Default");
+    eng::SettingsStore::SetString(CloudConstant::CURRENT_ACCOUNT_KEY, "B");
+    EXPECT_EQ(CloudFileSystem::GetPersistentDataPathForCurrentAccount(true), data.path() / "CloudSave" / "B");
+
+    const auto stale = data.path() / "CloudSave" / "B" / "CloudSaveCache" / "SaveSlot1_1.sav";
+    ASSERT_TRUE(eng::Files::WriteAll(stale, "old"));
+    CloudRig rig;
+    rig.Make(OfflineCloudConfig());
+    EXPECT_FALSE(eng::Files::Exists(stale));
+}
+
+TEST(AccountFolderTest, SavesOfTheFirstLocalStoreAreAdoptedByDefault) {
+    DataFolder data;
+    const std::string meta = R"({"Version":1,"TimeStamp":5,"DeviceUniqueIdentifier":"local-device"})";
+    std::string file{static_cast<char>(meta.size()), 0};
+    file += meta + "PAYLOAD";
+    ASSERT_TRUE(eng::Files::WriteAll(data.path() / "CloudSave" / "Offline" / "SaveSlot1_1.sav", file));
+    CloudRig rig;
+    rig.Make(OfflineCloudConfig());
+    rig.slots().LoadSlotsFromLocalStorage();
+    EXPECT_EQ(rig.slots().GetData(*rig.slots().SaveSlots()[0], 0), ToBytes("PAYLOAD"));
+    EXPECT_TRUE(eng::Files::Exists(data.path() / "CloudSave" / "Offline" / "SaveSlot1_1.sav")); // nothing is lost
+}
+
+TEST(AccountTest, AuthenticationsRecordTheAccountsAndReportAChange) {
+    CloudRig rig;
+    rig.Make(SimulatedConfig());
+    std::vector<std::string> events;
+    rig.service->OnAccountChanged().Add(&events, [&](const std::string& from, const std::string& to) {
+        events.push_back(from + ">" + to);
+    });
+    std::vector<std::string> answers;
+    auto record = [&](ResultCode r, const AuthenticationResponseData& d) {
+        answers.push_back(std::to_string(static_cast<int>(r)) + " " + d.accountId + " " + d.previousAccountId);
+    };
+    rig.service->Authenticate(record);
+    EXPECT_EQ(eng::SettingsStore::GetString(CloudConstant::DEFAULT_ACCOUNT_KEY), "EditorAccount");
+    auto* editor = dynamic_cast<EditorAccountSystem*>(rig.service->GetAccountSystem());
+    ASSERT_TRUE(editor);
+    for (int i = 0; i < 4; ++i) editor->TriggerAccountChange();
+    rig.service->Authenticate(record);
+    EXPECT_EQ(answers, (std::vector<std::string>{"0 EditorAccount ", "0 EditorAccount "}));
+    EXPECT_EQ(events, (std::vector<std::string>{">EditorAccount", "EditorAccount>EditorAccount2",
+                                                "EditorAccount2>EditorAccount3", "EditorAccount3>EditorAccount4",
+                                                "EditorAccount4>EditorAccount", ">EditorAccount"}));
+    EXPECT_EQ(eng::SettingsStore::GetString(CloudConstant::DEFAULT_ACCOUNT_KEY), "EditorAccount");
+}
+
+TEST(CloudServiceTest, OfflineSavesAnswerAtOnceAndASecondServiceLeaves) {
+    CloudRig rig;
+    auto* first = rig.Make(OfflineCloudConfig());
+    ASSERT_TRUE(first->Initialised());
+    std::optional<ResultCode> signIn, sync, save;
+    first->Authenticate([&](ResultCode r, const AuthenticationResponseData&) { signIn = r; });
+    EXPECT_EQ(signIn, ResultCode::Failure);
+    first->GetSaveSlots()->SyncSlots([&](ResultCode r, const std::vector<std::string>&) { sync = r; });
+    EXPECT_EQ(sync, ResultCode::Success);
+    first->GetSaveSlots()->Save(*first->GetSaveSlots()->SaveSlots()[0], ToBytes("x"), 0,
+                                [&](ResultCode r, const std::vector<std::string>&) { save = r; }, false);
+    EXPECT_EQ(save, ResultCode::Success);
 
     ASSERT_TRUE(eng::World::Get().ChangeSceneNow("Next", [](eng::Scene&) { return true; }));
-    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Next");
     EXPECT_EQ(CloudService::Instance(), first);
-
-    auto* second = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-    EXPECT_EQ(CloudService::Instance(), first);
+    eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
     eng::World::Get().RunFrame(1.0f / 60);
     EXPECT_EQ(CloudService::Instance(), first);
     EXPECT_EQ(eng::FindObjectsOfType<CloudService>().size(), 1u);
-    (void)second;
-
-    std::optional<ResultCode> signIn;
-    first->Authenticate([&](ResultCode r) { signIn = r; });
-    EXPECT_EQ(signIn, ResultCode::FailureNoNetwork);
 }
 
-TEST(CloudServiceTest, BeforeTheFirstSignInTheAccountIsOffline) {
-    DataFolder data;
-    auto* service = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-    EXPECT_EQ(service->localSaveSlots()->accountId(), "Offline");
+TEST(CloudServiceTest, AResetReinitialisesForTheNewAccountAndKeepsTheSlots) {
+    CloudRig rig;
+    rig.Make(SimulatedConfig());
+    auto slot = rig.slots().SaveSlots()[0];
+    ASSERT_TRUE(rig.slots().Save(*slot, ToBytes("A's"), 0, nullptr, true));
+    eng::SettingsStore::SetString(CloudConstant::DEFAULT_ACCOUNT_KEY, "A");
+    eng::SettingsStore::SetString(CloudConstant::CURRENT_ACCOUNT_KEY, "B");
+    rig.service->ResetAndReinitialise();
+    EXPECT_TRUE(rig.service->Initialised());
+    EXPECT_EQ(rig.account().filename(), "B");
+    EXPECT_TRUE(eng::Files::Exists(rig.service->GetPreferencesPath()));
+    EXPECT_EQ(rig.slots().SaveSlots()[0], slot);
+    std::shared_ptr<CloudMetadata> meta;
+    EXPECT_FALSE(rig.sync().Load("SaveSlot1_1", meta)); // A's file is not B's
+}
+
+TEST(CloudServiceTest, WithoutAnyConfigurationTheServiceStaysIdle) {
+    eng::Folders::SetAssetsPath(std::filesystem::temp_directory_path() / "no-assets-here");
+    eng::LogCapture log;
+    CloudRig rig;
+    rig.Make(nullptr);
+    EXPECT_FALSE(rig.service->Initialised());
+    EXPECT_EQ(rig.service->GetSaveSlots(), nullptr);
+    std::optional<ResultCode> signIn;
+    rig.service->Authenticate([&](ResultCode r, const AuthenticationResponseData&) { signIn = r; });
+    EXPECT_EQ(signIn, ResultCode::Failure);
+    rig.Frames(2);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Cloud Core Config"));
+}
+
+TEST(CloudServiceTest, TheAssetChoosesTheOfflinePlatform) {
+    CloudRig rig;
+    rig.Make(nullptr);
+    ASSERT_TRUE(rig.service->Initialised());
+    EXPECT_EQ(rig.service->GetBaseCloud()->Name(), "OfflineCloudSystem");
+    EXPECT_EQ(rig.service->GetCloudConfig()->defaultSaveSlotsSize, 6);
+}
+
+} // namespace
+
+namespace {
+
+using namespace cloudtest;
+
+TEST(CloudServiceTest, AResumeRechecksTheAccountOnlyAfterAnAuthentication) {
+    CloudRig rig;
+    rig.Make(SimulatedConfig());
+    int checks = 0;
+    rig.service->OnAccountChanged().Add(&checks, [&](const std::string&, const std::string&) { ++checks; });
+    rig.service->OnApplicationPause(true);
+    rig.service->OnApplicationPause(false);
+    EXPECT_EQ(checks, 0);
+    rig.service->Authenticate(nullptr);
+    rig.service->OnApplicationPause(false);
+    rig.service->OnApplicationPause(false);
+    EXPECT_EQ(checks, 3);
+}
+
+TEST(CloudConnectionCheckerIconTest, HiddenOnTheOfflinePlatformShownWhileSignedInWithoutANetwork) {
+    for (const bool offline : {true, false}) {
+        CloudRig rig;
+        rig.Make(offline ? OfflineCloudConfig() : SimulatedConfig());
+        eng::Application::SetInternetReachability(eng::NetworkReachability::NotReachable);
+        auto* image = eng::GameObject::Create("Image");
+        auto* icon = eng::GameObject::Create("Icon")->AddComponent<CloudConnectionCheckerIcon>();
+        icon->_image = image;
+        rig.Frames(1);
+        EXPECT_EQ(image->activeSelf(), !offline);
+        // The simulated accounts are always signed in: a network hides it.
+        eng::Application::SetInternetReachability(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+        rig.Frames(1);
+        EXPECT_FALSE(image->activeSelf());
+        eng::World::Reset();
+    }
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "game/cloud/CloudService.h"
+#include "game/cloud/ISaveSlotSystem.h"
+#include "game/cloud/SyncCloudSystem.h"
+#include "tests/support/CloudCopy.h"
 #include "game/levels/AudioMuteFlags.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
@@ -28,8 +31,8 @@
 namespace {
 
 using CorvaneCommon::Cloud::CloudService;
-using CorvaneCommon::Cloud::LocalSaveSlotSystem;
-using CorvaneCommon::Cloud::SaveMetadata;
+using CorvaneCommon::Cloud::ISaveSlotSystem;
+using CorvaneCommon::Cloud::SyncCloudSystem;
 
 class UserDataControllerTest : public ::testing::Test {
 protected:
@@ -207,7 +210,7 @@ protected:
     // The game starting: the service with its slots, then the catalogue loaded from the stores.
     void StartRun() {
         cloud = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-        cloud->LoadSaveSlots();
+        cloud->GetSaveSlots()->LoadSlotsFromLocalStorage();
         controller().Initialise();
     }
     // The process ends (the stores' files stay) and the game starts again.
@@ -219,17 +222,14 @@ protected:
 
     SharedStorageData InSlot() {
         SharedStorageData record;
-        LocalSaveSlotSystem& slots = *cloud->localSaveSlots();
+        ISaveSlotSystem& slots = *cloud->GetSaveSlots();
         if (auto bytes = slots.GetData(*slots.SaveSlots().front(), 0))
             record.Overwrite(std::string(bytes->begin(), bytes->end()));
         return record;
     }
     // A copy of the slot from another device, downloaded and waiting as a conflict.
     void ArrivesFromTheCloud(const std::string& json) {
-        const std::vector<std::uint8_t> bytes(json.begin(), json.end());
-        SaveMetadata meta;
-        meta.TimeStamp = 99;
-        ASSERT_TRUE(cloud->localSaveSlots()->StoreCloudCopy("SaveSlot1_1", meta, bytes));
+        ASSERT_TRUE(ArrivesAsCloudCopy(*cloud, "SaveSlot1_1", json));
     }
 
     static UserDataController& controller() { return UserDataController::Instance(); }
@@ -269,7 +269,7 @@ TEST_F(NewGameTest, CompletionsMergedFromTheCloudAfterANewGameAreKept) {
 
     // Another device finished Keep: the service's sync batch reports its copy.
     ArrivesFromTheCloud(R"({"_intValues":{"_keys":["Keep_complete"],"_values":[1]}})");
-    cloud->SyncSaveSlots(nullptr);
+    cloud->GetSystem<SyncCloudSystem>()->RaiseConflict("SaveSlot1_1"); // as the download's batch ends
     controller().Save();
     EXPECT_TRUE(levels().IsLevelCompleted(LevelName::Keep));
 
@@ -292,7 +292,7 @@ TEST_F(NewGameTest, AProfileSwitchAfterANewGameTakesTheOtherPlayersProgress) {
     controller().Reset();
     // The other player's store is what the slot now holds; the switch forgets this one's.
     const std::string theirs = R"({"_intValues":{"_keys":["Keep_complete"],"_values":[1]}})";
-    LocalSaveSlotSystem& slots = *cloud->localSaveSlots();
+    ISaveSlotSystem& slots = *cloud->GetSaveSlots();
     ASSERT_TRUE(slots.Save(*slots.SaveSlots().front(), std::vector<std::uint8_t>(theirs.begin(), theirs.end()), 0,
                            nullptr, true));
     controller().ResetLevelManagerProgress();

@@ -55,7 +55,7 @@ TEST_F(StartupTest, AFreshStartReachesPreludeAndARestartResumesTheStoredLevel) {
     // The player finishes Prelude and, later, stops inside Keep.
     LevelManager::Instance().SetLevelCompleted(LevelName::Prelude);
     LevelProgress::SaveGameIO::Save("Keep:C1:S1=C1", 42);
-    const auto slotFile = data.path() / "CloudSave" / "Offline" / "SaveSlot1_1.sav";
+    const auto slotFile = data.path() / "CloudSave" / "Default" / "SaveSlot1_1.sav";
     ASSERT_TRUE(eng::Files::Exists(slotFile));
     auto slotBytes = eng::Files::ReadAll(slotFile);
     ASSERT_TRUE(slotBytes);

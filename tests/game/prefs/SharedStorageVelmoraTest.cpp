@@ -13,6 +13,9 @@
 #include "engine/store/Files.h"
 #include "engine/store/SettingsStore.h"
 #include "game/cloud/CloudService.h"
+#include "game/cloud/ISaveSlotSystem.h"
+#include "game/cloud/SyncCloudSystem.h"
+#include "tests/support/CloudCopy.h"
 #include "game/prefs/SharedPlayerPrefs.h"
 #include "game/prefs/SharedStorageData.h"
 #include "game/prefs/SharedStorageVelmora.h"
@@ -21,8 +24,8 @@
 namespace {
 
 using CorvaneCommon::Cloud::CloudService;
-using CorvaneCommon::Cloud::LocalSaveSlotSystem;
-using CorvaneCommon::Cloud::SaveMetadata;
+using CorvaneCommon::Cloud::ISaveSlotSystem;
+using CorvaneCommon::Cloud::SyncCloudSystem;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
@@ -30,10 +33,10 @@ class SharedStorageVelmoraTest : public ::testing::Test {
 protected:
     CloudService* MakeService() {
         cloud = eng::GameObject::Create("CloudService")->AddComponent<CloudService>();
-        cloud->LoadSaveSlots();
+        cloud->GetSaveSlots()->LoadSlotsFromLocalStorage();
         return cloud;
     }
-    LocalSaveSlotSystem& slots() { return *cloud->localSaveSlots(); }
+    ISaveSlotSystem& slots() { return *cloud->GetSaveSlots(); }
     const CorvaneCommon::Cloud::ISaveSlot& slot() { return *slots().SaveSlots().front(); }
 
     // What the slot's file 0 holds, as a record.
@@ -45,9 +48,7 @@ protected:
     }
     void PutInSlot(const std::string& json) { ASSERT_TRUE(slots().Save(slot(), Bytes(json), 0, nullptr, true)); }
     void PutCloudCopy(const std::string& json) {
-        SaveMetadata cloudMeta;
-        cloudMeta.TimeStamp = 99;
-        ASSERT_TRUE(slots().StoreCloudCopy("SaveSlot1_1", cloudMeta, Bytes(json)));
+        ASSERT_TRUE(ArrivesAsCloudCopy(*cloud, "SaveSlot1_1", json));
         ASSERT_TRUE(slots().SlotHasConflicts(slot()));
     }
 
@@ -121,7 +122,7 @@ TEST_F(SharedStorageVelmoraTest, AConflictMergesKeepingWhatEitherSideHolds) {
     PutCloudCopy(R"({"_intValues":{"_keys":["a","b","c"],"_values":[0,1,1]},)"
                  R"("_stringValues":{"_keys":["worldSelectHighlight"],"_values":["1.2"]}})");
 
-    cloud->SyncSaveSlots(nullptr); // the batch reports the conflict
+    cloud->GetSystem<SyncCloudSystem>()->RaiseConflict("SaveSlot1_1"); // as the download's batch ends
 
     const SharedStorageData stored = InSlot();
     EXPECT_EQ(stored._intValues.GetValue("a"), 1);
@@ -155,13 +156,12 @@ TEST_F(SharedStorageVelmoraTest, ConflictsOfOtherFilesAndEmptyCopiesAreLeftAlone
     MakeService();
     SharedStorageVelmora store;
     store.SetInt("a", 1);
-    SaveMetadata meta;
-    ASSERT_TRUE(slots().StoreCloudCopy("SaveSlot2_1", meta, Bytes(R"({"_intValues":{"_keys":["x"],"_values":[9]}})")));
+    ASSERT_TRUE(ArrivesAsCloudCopy(*cloud, "SaveSlot2_1", R"({"_intValues":{"_keys":["x"],"_values":[9]}})"));
     store.OnConflict("SaveSlot2_1");
     EXPECT_FALSE(store.HasKey("x"));
 
     store.Synchronise(true);
-    ASSERT_TRUE(slots().StoreCloudCopy("SaveSlot1_1", meta, Bytes("")));
+    ASSERT_TRUE(ArrivesAsCloudCopy(*cloud, "SaveSlot1_1", ""));
     store.OnConflict("SaveSlot1_1");
     EXPECT_TRUE(slots().SlotHasConflicts(slot())); // an empty copy stops the handler
     EXPECT_EQ(store.count(), 1);
