@@ -1,20 +1,12 @@
-# The test level TestPieces from outside. The project does not list test
-# scenes, so PLAY runs it from an assets folder of its own under OUT that
-# lists only TestPieces (the game's layers, tags and resources, the scene
-# from ASSETS). It runs FRAMES frames still (base) and with the replay REPLAY
+# The test level TestPieces from outside, from an assets folder of its own
+# under OUT. It runs FRAMES frames still (base) and with the replay REPLAY
 # (drags), each on a fresh data folder, reporting the objects of OBJECTS;
 # EXPECT_<object> is where the drags must leave it, and every object named in
 # MOVED must end elsewhere than it stands in the still run.
 include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 cmake_policy(SET CMP0057 NEW)
 set(assets "${OUT}/pieces-assets")
-file(REMOVE_RECURSE "${assets}")
-file(MAKE_DIRECTORY "${assets}/scenes")
-file(COPY "${ASSETS}/resources" "${ASSETS}/templates" DESTINATION "${assets}")
-file(COPY "${ASSETS}/scenes/TestPieces.scene.json" DESTINATION "${assets}/scenes")
-file(READ "${ASSETS}/project.json" project)
-string(JSON project SET "${project}" scenes "[\"TestPieces\"]")
-file(WRITE "${assets}/project.json" "${project}")
+test_scene_assets("${assets}" TestPieces)
 
 set(report)
 foreach(object ${OBJECTS})

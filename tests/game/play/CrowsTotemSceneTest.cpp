@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/Folders.h"
 #include "game/ai/AIController.h"
 #include "game/character/CharacterLocomotion.h"
 #include "game/nav/NavBrushComponent.h"
@@ -35,6 +36,7 @@ T* Named(const char* name) {
 class CrowsTotemScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
         ASSERT_TRUE(eng::SceneManager::LoadSceneNow("TestCrowsTotem"));
         WalkWorld::Frames(2);
         EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
