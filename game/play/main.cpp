@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Dioramas: a puzzle game of impossible architecture"};
     bool headless = false;
     std::string scene;
+    bool testScenes = false;
     int frames = 0;
     std::string size;
     double dpi = 0.0;
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     std::string cloud = "offline";
     cli.add_flag("--headless", headless, "Run off screen, without a window");
     cli.add_option("--scene", scene, "Scene to start in, one the project lists (default: the project's first scene)");
+    cli.add_flag("--test-scenes", testScenes,
+                 "Also load the test scenes kept beside the game's in the assets' scenes folder (Test...)");
     CLI::Option* framesGiven = cli.add_option(
         "--frames", frames,
         "Stop after this many frames, 1 or more (headless default: " + std::to_string(kDefaultHeadlessFrames) +
@@ -222,6 +225,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The project lists only the game's scenes; the test levels lie beside them.
+    if (testScenes) eng::SceneManager::AddTestSceneFolder(eng::Folders::AssetsPath() / "scenes");
     if (scene.empty()) {
         const auto& scenes = eng::Project::Scenes();
         if (scenes.empty()) {

@@ -1,13 +1,9 @@
-# The test level TestPieces from outside, from an assets folder of its own
-# under OUT. It runs FRAMES frames still (base) and with the replay REPLAY
+# The test level TestPieces from outside. It runs FRAMES frames still (base) and with the replay REPLAY
 # (drags), each on a fresh data folder, reporting the objects of OBJECTS;
 # EXPECT_<object> is where the drags must leave it, and every object named in
 # MOVED must end elsewhere than it stands in the still run.
 include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 cmake_policy(SET CMP0057 NEW)
-set(assets "${OUT}/pieces-assets")
-test_scene_assets("${assets}" TestPieces)
-
 set(report)
 foreach(object ${OBJECTS})
   list(APPEND report --report-object "${object}")
@@ -20,7 +16,7 @@ foreach(run base drags)
   set(png "${OUT}/pieces-${run}.png")
   file(REMOVE "${png}")
   file(REMOVE_RECURSE "${OUT}/pieces-data-${run}")
-  run_play(${run} out --headless --assets "${assets}" --scene TestPieces --frames ${FRAMES} ${replay}
+  run_play(${run} out --headless --test-scenes --scene TestPieces --frames ${FRAMES} ${replay}
            --screenshot "${png}" --data "${OUT}/pieces-data-${run}" ${report})
   foreach(object ${OBJECTS})
     string(REGEX MATCH "object ${object} at \\([^)]*\\)" line "${out}")

@@ -12,15 +12,3 @@ function(run_play label out_var)
   set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
-# test_scene_assets(DIR SCENE): the project does not list test scenes, so a
-# run of one uses an assets folder of its own at DIR listing only SCENE (the
-# game's layers, tags and resources, the scene from ASSETS).
-function(test_scene_assets dir scene)
-  file(REMOVE_RECURSE "${dir}")
-  file(MAKE_DIRECTORY "${dir}/scenes")
-  file(COPY "${ASSETS}/resources" "${ASSETS}/templates" DESTINATION "${dir}")
-  file(COPY "${ASSETS}/scenes/${scene}.scene.json" DESTINATION "${dir}/scenes")
-  file(READ "${ASSETS}/project.json" project)
-  string(JSON project SET "${project}" scenes "[\"${scene}\"]")
-  file(WRITE "${dir}/project.json" "${project}")
-endfunction()
