@@ -15,6 +15,7 @@
 #include "game/levelselect/LevelTextSetter.h"
 #include "game/levelselect/LevelUnlockLogic.h"
 #include "game/levelselect/UnlockableLevel.h"
+#include "game/levelselect/WorldSelectLogic.h"
 #include "game/movers/AutoRotator.h"
 #include "game/pieces/Rotatable.h"
 #include "game/prefs/SharedPlayerPrefs.h"
@@ -232,6 +233,37 @@ TEST_F(TowerTest, ThePostArrivalReviewIsLimitedToOnceADay) {
     CompleteUpTo(LevelName::Draggers);
     logic->PostNormalLevelSelectSequence();
     EXPECT_TRUE(AppReview::limitOnceADayForDebug);
+}
+
+TEST(WorldSelect, TheExpansionOpensWithVolcanoUntilItsUnlockWasShown) {
+    struct Case {
+        const char* scene;
+        bool volcanoShown;
+        int reselected, toExpansion, volcano;
+    };
+    const Case table[] = {
+        {"LevelSelect", false, 0, 0, 1},
+        {"LevelSelect", true, 0, 1, 0},
+        {"LevelSelectExpansion", true, 1, 0, 0},
+    };
+    for (const Case& c : table) {
+        ASSERT_TRUE(eng::World::Get().ChangeSceneNow(c.scene, [](eng::Scene&) { return true; }));
+        if (c.volcanoShown) LevelManager::Instance().SetHasShownLevelUnlock(LevelName::Volcano);
+        auto* world = GameObject::Create("World select")->AddComponent<WorldSelectLogic>();
+        Counted reselected = CountingSequence("reselected"), toExpansion = CountingSequence("to expansion"),
+                volcano = CountingSequence("volcano"), toOriginal = CountingSequence("to original");
+        world->current_World_Reselected = reselected.sequence;
+        world->go_To_Expansion = toExpansion.sequence;
+        world->play_Volcano = volcano.sequence;
+        world->go_To_Original = toOriginal.sequence;
+        world->TouchedExpansion();
+        EXPECT_EQ(reselected.runs(), c.reselected) << c.scene;
+        EXPECT_EQ(toExpansion.runs(), c.toExpansion) << c.scene;
+        EXPECT_EQ(volcano.runs(), c.volcano) << c.scene;
+        world->TouchedOriginal();
+        const bool onMain = std::string(c.scene) == "LevelSelect";
+        EXPECT_EQ(toOriginal.runs(), onMain ? 0 : 1) << c.scene;
+    }
 }
 
 TEST(NextPlayableLevel, SkipsTheLevelSelectAndEndsAtZen) {
