@@ -1,6 +1,7 @@
 #include "game/devtools/CloudServiceFiles.h"
 
 #include "game/cloud/CloudService.h"
+#include "game/cloud/ISaveSlotSystem.h"
 
 std::vector<IDevPanelCloudFiles::FileState> CloudServiceFiles::Files() {
     std::vector<FileState> out;
@@ -8,14 +9,14 @@ std::vector<IDevPanelCloudFiles::FileState> CloudServiceFiles::Files() {
     CorvaneCommon::Cloud::ISaveSlotSystem* slots = Service<CorvaneCommon::Cloud::CloudService>::Instance()->GetSaveSlots();
     if (!slots) return out;
     for (const auto& slot : slots->SaveSlots()) {
-        const auto& ids = slot->fileIds();
+        const auto& ids = slot->Ids();
         for (std::size_t i = 0; i < ids.size(); ++i) {
             FileState state;
-            state.id = ids[i];
+            state.id = ids[i]->Id();
             state.inLocal = slots->GetData(*slot, int(i)).has_value();
-            std::optional<CorvaneCommon::Cloud::SaveMetadata> metadata;
-            std::optional<std::vector<std::uint8_t>> data;
-            state.conflict = slots->GetConflict(ids[i], metadata, data);
+            std::shared_ptr<CorvaneCommon::Cloud::CloudMetadata> metadata;
+            CorvaneCommon::Cloud::Bytes data;
+            state.conflict = slots->GetConflict(state.id, metadata, data);
             state.inCloud = state.conflict;
             out.push_back(std::move(state));
         }
