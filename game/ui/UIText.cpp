@@ -5,8 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "game/core/D.h"
 #include "game/localisation/LocalisationManager.h"
 #include "game/orientation/OrientationOverrideManager.h"
+#include "game/ui/IFadeAmount.h"
 #include "game/ui/UICamera.h"
 #include "game/ui/UILayout.h"
 
@@ -20,6 +22,7 @@ bool TitlesLocalised() {
 void UIText::Reflect(eng::TypeBuilder<UIText>& t) {
     t.Base<UILayoutContent>()
         .Field("color", &UIText::color)
+        .Field("interp", &UIText::interp)
         .Field("localisationMode", &UIText::localisationMode)
         .Field("content", &UIText::content)
         .Field("caseMode", &UIText::caseMode)
@@ -95,9 +98,20 @@ eng::Color UIText::Quantise(eng::Color c) {
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
+IFadeAmount* UIText::fade() {
+    if (!interp) return nullptr;
+    IFadeAmount* amount = dynamic_cast<IFadeAmount*>(interp.get());
+    if (!amount && !_reportedNotFade) {
+        D::Error("UIText on", gameObject()->name(), ": its interp has no fade amount", gameObject());
+        _reportedNotFade = true;
+    }
+    return amount;
+}
+
 void UIText::UpdateColor() {
     eng::Color c = color;
     c.a *= _opacity;
+    if (IFadeAmount* f = fade()) c.a *= f->fadeAmount();
     c = Quantise(c);
     if (ColourDistanceSquared(c, _lastSetMaterialColour) < kColourTolerance) return;
     if (_material) _material->SetColor(MATERIAL_COLOR_NAME, c);

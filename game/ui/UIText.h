@@ -4,15 +4,19 @@
 // language's font and size, doubled in resolution on dense screens and in
 // landscape, anchored at the node's edge its anchor names. Its colour x
 // opacity is written to the material's "_Color" only when its 8-bit form
-// changes; its content size is the rendered text's extent.
+// changes, times the amount of the fade it follows when it has one; its
+// content size is the rendered text's extent.
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Behaviour.h"
 #include "game/ui/UILayoutContent.h"
 
 namespace eng { template <class T> class TypeBuilder; }
+
+class IFadeAmount;
 
 class UIText : public UILayoutContent {
 public:
@@ -23,6 +27,8 @@ public:
     static void Reflect(eng::TypeBuilder<UIText>& t);
 
     eng::Color color = eng::Color::White();
+    // Optional: a behaviour with a fade amount (an interpolation value).
+    eng::Ref<eng::Behaviour> interp;
     LocalisationMode localisationMode = LocalisationMode::Localise;
     std::string content;
     CaseMode caseMode = CaseMode::Normal;
@@ -48,6 +54,9 @@ public:
     void UpdateFont();
     void ForceFont(const std::string& font);
     eng::Color originalColor() const { return _originalColor; }
+    // The fade `interp` names, or null without one or when it has no fade
+    // amount (logged once).
+    IFadeAmount* fade();
     eng::TextMesh* textMesh() const { return _textMesh.get(); }
     const std::shared_ptr<eng::Material>& material() const { return _material; }
 
@@ -68,4 +77,5 @@ private:
     float _characterSize = 1.0f;
     eng::Color _originalColor = eng::Color::White();
     eng::Color _lastSetMaterialColour = eng::Color::White();
+    bool _reportedNotFade = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/platform/Application.h"
+#include "game/ui/IFadeAmount.h"
 #include "game/ui/PlatformImage.h"
 #include "game/ui/TextureAtlas.h"
 #include "game/ui/UIImage.h"
@@ -181,6 +182,37 @@ TEST(UITextColour, TheMaterialColourIsWrittenOnlyWhenItsEightBitFormChanges) {
     EXPECT_EQ(text->material()->GetColor("_Color"), UIText::Quantise({0.5f, 0.2f, 0.2f, 1.0f}));
     text->SetOpacity(0.0f);
     EXPECT_FALSE(go->GetComponent<eng::TextMesh>()->enabled());
+}
+
+class Fade : public eng::Behaviour, public IFadeAmount {
+public:
+    float amount = 1.0f;
+    float fadeAmount() const override { return amount; }
+};
+
+class NotAFade : public eng::Behaviour {};
+
+TEST(UITextColour, AFadeMultipliesTheAlphaAndAnythingElseIsLoggedOnceAndIgnored) {
+    GameObject* go = GameObject::Create("Text");
+    go->AddComponent<eng::TextMesh>();
+    auto* text = go->AddComponent<UIText>();
+    auto* fade = go->AddComponent<Fade>();
+    text->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    text->interp = fade;
+    fade->amount = 0.5f;
+    text->SetOpacity(0.5f);
+    EXPECT_EQ(text->material()->GetColor("_Color"), UIText::Quantise({1.0f, 1.0f, 1.0f, 0.2f}));
+    fade->amount = 0.0f;
+    text->UpdateColor();
+    EXPECT_FALSE(go->GetComponent<eng::TextMesh>()->enabled());
+
+    eng::LogCapture log;
+    text->interp = go->AddComponent<NotAFade>();
+    text->UpdateColor();
+    text->UpdateColor();
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no fade amount"));
+    EXPECT_EQ(text->material()->GetColor("_Color"), UIText::Quantise({1.0f, 1.0f, 1.0f, 0.4f}));
 }
 
 TEST(UITextPlacement, AnAnchorPutsTheTextAtThatPointOfTheNode) {
