@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/Cursor.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
@@ -117,6 +118,9 @@ void Window::PumpEvents(InputFrame* input) {
 
 void Window::Present() {
     SDL_GL_SwapWindow(_window);
+    // The game's choice of system pointer: drawn or not, kept inside the window or not.
+    SDL_ShowCursor(Cursor::visible() ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetWindowGrab(_window, Cursor::lockState() == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
     if (_vsync) return;
     // Without vertical sync, hold to the frame rate asked for (60 by default).
     const int rate = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 60;
