@@ -3,11 +3,18 @@
 #include "game/cloud/CloudService.h"
 #include "game/cloud/ISaveSlotSystem.h"
 
+namespace Cloud = CorvaneCommon::Cloud;
+
+namespace {
+Cloud::ISaveSlotSystem* Slots() {
+    if (!Service<Cloud::CloudService>::IsValid()) return nullptr;
+    return Service<Cloud::CloudService>::Instance()->GetSaveSlots();
+}
+} // namespace
+
 std::vector<IDevPanelCloudFiles::FileState> CloudServiceFiles::Files() {
-    namespace Cloud = CorvaneCommon::Cloud;
     std::vector<FileState> out;
-    if (!Service<Cloud::CloudService>::IsValid()) return out;
-    Cloud::ISaveSlotSystem* slots = Service<Cloud::CloudService>::Instance()->GetSaveSlots();
+    Cloud::ISaveSlotSystem* slots = Slots();
     if (!slots) return out;
     for (const auto& slot : slots->SaveSlots()) {
         const auto& ids = slot->Ids();
@@ -21,4 +28,14 @@ std::vector<IDevPanelCloudFiles::FileState> CloudServiceFiles::Files() {
         }
     }
     return out;
+}
+
+void CloudServiceFiles::Delete(const std::string& id, bool inCloud, bool locally) {
+    Cloud::ISaveSlotSystem* slots = Slots();
+    if (!slots || !(inCloud || locally)) return;
+    for (const auto& slot : slots->SaveSlots()) {
+        const auto& ids = slot->Ids();
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i]->Id() == id) slots->DeleteWithIndex(*slot, int(i), nullptr);
+    }
 }

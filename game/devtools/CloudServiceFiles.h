@@ -8,4 +8,6 @@
 class CloudServiceFiles : public IDevPanelCloudFiles {
 public:
     std::vector<FileState> Files() override;
+    // The service deletes a file's copies together, so either choice deletes both.
+    void Delete(const std::string& id, bool inCloud, bool locally) override;
 };

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -303,6 +304,17 @@ bool DeveloperPanel::EmailLogs() {
     return true;
 }
 
+// ---- console log filters ------------------------------------------------------------
+
+void DeveloperPanel::AddLogFilterOption(const std::string& option) {
+    // The console tab is found on the frame set-up completes; it takes the list as it stands then.
+    if (_loadState == LoadState::DONE_SETUP) {
+        eng::Log::Warning("DeveloperPanel: log filter option \"" + option + "\" came after the console tab was set up; dropped");
+        return;
+    }
+    _consoleLogFilters.push_back(option);
+}
+
 // ---- cloud --------------------------------------------------------------------------
 
 void DeveloperPanel::SetCloudFiles(std::unique_ptr<IDevPanelCloudFiles> files) {
@@ -319,11 +331,26 @@ void DeveloperPanel::RefreshCloudTab() {
     if (it == _extraTabs.end()) it = _extraTabs.insert(_extraTabs.end(), ExtraTab{kCloudTab, {}});
     DevPanelContainer& rows = it->container;
     rows.rows.clear();
+    _cloudRows.clear();
     for (const auto& file : _cloudFiles->Files()) {
-        const auto mark = [](bool v) { return v ? "yes" : "no"; };
-        AddText(file.id + "  cloud: " + mark(file.inCloud) + "  local: " + mark(file.inLocal) +
-                    (file.conflict ? "  CONFLICT" : ""),
-                &rows);
+        MetaDataUI& ui = *_cloudRows.emplace_back(std::make_unique<MetaDataUI>());
+        ui.SetUI(file.id, file.inCloud, file.inLocal, file.invalid, file.conflict);
+        std::string label = ui.label();
+        if (ui.cloudMask()) label += "  (no cloud copy)";
+        if (ui.localMask()) label += "  (no local copy)";
+        if (!ui.conflictMask()) label += "  CONFLICT";
+        AddText(label, &rows);
+        const auto addToggle = [&](MetaDataUI::Toggle& toggle, const char* copy) {
+            if (!toggle.active) return;
+            AddToggle(toggle.on, file.id + " " + copy, &rows)->onToggled = [&toggle](bool on) { toggle.on = on; };
+        };
+        addToggle(ui.cloudToggle(), "cloud");
+        addToggle(ui.localToggle(), "local");
+        AddButton("Delete " + file.id, &rows)->onClick = [&ui] { ui.DeleteButtonPressed(); };
+        ui.OnDeleteButtonPressed.Add(this, [this](const std::string& id, bool inCloud, bool locally) {
+            _cloudFiles->Delete(id, inCloud, locally);
+            _cloudRefreshPending = true;
+        });
     }
     // The button's own row goes with the rebuild, so it rebuilds on the next frame.
     AddButton("Refresh", &rows)->onClick = [this] { _cloudRefreshPending = true; };

@@ -19,6 +19,7 @@
 #include "game/devtools/DevPanelRow.h"
 #include "game/devtools/DeveloperPanelSettings.h"
 #include "game/devtools/IDevPanelCloudFiles.h"
+#include "game/devtools/MetaDataUI.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 class DeveloperPanelSwipeController;
@@ -117,8 +118,15 @@ public:
 
     // ---- cloud tab ----
     void SetCloudFiles(std::unique_ptr<IDevPanelCloudFiles> files);
-    // Rebuilds the cloud tab's rows: one per file id, then a refresh button.
+    // Rebuilds the cloud tab's rows: per file id its label, a toggle for each copy it has and a
+    // delete button (deleting the copies switched on, then rebuilding on the next frame); last a
+    // refresh button.
     void RefreshCloudTab();
+    const std::vector<std::unique_ptr<MetaDataUI>>& cloudRows() const { return _cloudRows; }
+
+    // ---- console log filters: collected until the console tab is found ----
+    void AddLogFilterOption(const std::string& option);
+    const std::vector<std::string>& consoleLogFilters() const { return _consoleLogFilters; }
 
     // Called once the overlay exists: adds the tabs and listens to its visibility.
     void SetupTabs();
@@ -146,5 +154,7 @@ private:
     std::vector<Option> _options;
     DevConsole _console;
     std::unique_ptr<IDevPanelCloudFiles> _cloudFiles;
+    std::vector<std::unique_ptr<MetaDataUI>> _cloudRows;
+    std::vector<std::string> _consoleLogFilters;
     eng::Ref<DeveloperPanelSwipeController> _developerPanelSwipeController;
 };

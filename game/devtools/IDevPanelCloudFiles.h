@@ -1,6 +1,6 @@
 #pragma once
 // What the developer panel's cloud tab shows and asks of the cloud saves:
-// one state per file id, and deleting a file.
+// one state per file id, and deleting a file's cloud or local copy.
 #include <string>
 #include <vector>
 
@@ -15,4 +15,5 @@ public:
     };
     virtual ~IDevPanelCloudFiles() = default;
     virtual std::vector<FileState> Files() = 0;
+    virtual void Delete(const std::string& id, bool inCloud, bool locally) = 0;
 };

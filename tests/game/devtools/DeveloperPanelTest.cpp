@@ -1,9 +1,11 @@
 // The developer panel: its scene list and scene buttons, the row factories,
-// opening and sliding, system information, the options and the console dump.
+// opening and sliding, system information, the options, the console dump and
+// log filters, and the cloud tab's rows.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "game/devtools/DevPanelOverlay.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/devtools/DeveloperPanelSwipeController.h"
+#include "game/devtools/MetaDataUI.h"
 #include "game/services/NativeSharing.h"
 #include "game/services/NativeSharingDesktop.h"
 
@@ -245,6 +248,81 @@ TEST_F(DeveloperPanelTest, EmailLogsWritesTheDumpAndMailsIt) {
     // On the desktop the mail's attachment lands in the shared folder.
     EXPECT_EQ(results, (std::vector<std::pair<bool, std::string>>{
                            {true, (NativeSharingDesktop::SharedFolder() / "consoledump.json").string()}}));
+}
+
+TEST_F(DeveloperPanelTest, LogFilterOptionsAreCollectedUntilTheConsoleTabIsSetUp) {
+    MakePanel();
+    panel->AddLogFilterOption("Audio");
+    eng::World::Get().RunFrames(2); // set-up, then the first update finds the console tab
+    ASSERT_EQ(panel->loadState(), DeveloperPanel::LoadState::DONE_SETUP);
+    panel->AddLogFilterOption("Cloud");
+    EXPECT_EQ(panel->consoleLogFilters(), (std::vector<std::string>{"Audio"}));
+}
+
+TEST(MetaDataUITest, SetUIShowsTheCopiesAndMasksTheMissingOnes) {
+    struct Case {
+        bool inCloud, inLocal, conflict;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, true}, Case{true, true, false}}) {
+        MetaDataUI ui;
+        ui.cloudToggle().on = ui.localToggle().on = true;
+        ui.SetUI("slot0", c.inCloud, c.inLocal, true, c.conflict);
+        EXPECT_EQ(ui.currId(), "slot0");
+        EXPECT_EQ(ui.label(), "slot0");
+        EXPECT_EQ(ui.cloudToggle().active, c.inCloud);
+        EXPECT_EQ(ui.localToggle().active, c.inLocal);
+        EXPECT_EQ(ui.cloudMask(), !c.inCloud);
+        EXPECT_EQ(ui.localMask(), !c.inLocal);
+        EXPECT_EQ(ui.conflictMask(), !c.conflict);
+        EXPECT_FALSE(ui.cloudToggle().on);
+        EXPECT_FALSE(ui.localToggle().on);
+    }
+}
+
+TEST(MetaDataUITest, DeleteReportsOnlyTogglesThatAreShownEnabledAndOn) {
+    MetaDataUI ui;
+    ui.SetUI("slot1", true, false, false, false);
+    std::vector<std::tuple<std::string, bool, bool>> deletes;
+    ui.OnDeleteButtonPressed.Add(&ui, [&](const std::string& id, bool cloud, bool local) { deletes.emplace_back(id, cloud, local); });
+    ui.cloudToggle().on = true;
+    ui.localToggle().on = true; // hidden: the file has no local copy
+    ui.DeleteButtonPressed();
+    ui.cloudToggle().enabled = false;
+    ui.DeleteButtonPressed();
+    EXPECT_EQ(deletes, (std::vector<std::tuple<std::string, bool, bool>>{{"slot1", true, false}, {"slot1", false, false}}));
+}
+
+class FakeCloudFiles : public IDevPanelCloudFiles {
+public:
+    std::vector<FileState> files;
+    std::vector<std::tuple<std::string, bool, bool>> deletes;
+    std::vector<FileState> Files() override { return files; }
+    void Delete(const std::string& id, bool inCloud, bool locally) override {
+        deletes.emplace_back(id, inCloud, locally);
+        std::erase_if(files, [&](const FileState& f) { return f.id == id; });
+    }
+};
+
+TEST_F(DeveloperPanelTest, TheCloudTabDeletesTheChosenCopiesAndRebuilds) {
+    MakePanel();
+    auto owned = std::make_unique<FakeCloudFiles>();
+    FakeCloudFiles& files = *owned;
+    files.files = {{"slot0", true, true, false, true}, {"slot1", false, true, false, false}};
+    panel->SetCloudFiles(std::move(owned));
+    auto& tabs = panel->extraTabs();
+    ASSERT_EQ(tabs.size(), 1u);
+    DevPanelContainer& rows = tabs[0].container;
+    EXPECT_EQ(Labels(rows), (std::vector<std::string>{"slot0  CONFLICT", "slot0 cloud", "slot0 local", "Delete slot0",
+                                                      "slot1  (no cloud copy)", "slot1 local", "Delete slot1",
+                                                      "Refresh"}));
+    rows.Find("slot0 cloud")->SetOn(true);
+    rows.Find("Delete slot0")->Click();
+    EXPECT_EQ(files.deletes, (std::vector<std::tuple<std::string, bool, bool>>{{"slot0", true, false}}));
+    eng::World::Get().RunFrame(1.0f / 60);
+    EXPECT_EQ(Labels(tabs[0].container),
+              (std::vector<std::string>{"slot1  (no cloud copy)", "slot1 local", "Delete slot1", "Refresh"}));
+    ASSERT_EQ(panel->cloudRows().size(), 1u);
+    EXPECT_EQ(panel->cloudRows()[0]->currId(), "slot1");
 }
 
 } // namespace
