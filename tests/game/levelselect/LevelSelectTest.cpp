@@ -21,37 +21,11 @@
 #include "game/prefs/SharedPlayerPrefs.h"
 #include "game/services/AppReview.h"
 #include "game/ui/UIText.h"
+#include "SequenceProbe.h"
 
 using eng::GameObject;
 
-// Counts how often the sequence it sits beside ran.
-class SequenceProbe : public eng::Behaviour {
-public:
-    static void Reflect(eng::TypeBuilder<SequenceProbe>& t) { t.Base<eng::Behaviour>().Target("Mark", &SequenceProbe::Mark); }
-    void Mark() { ++runs; }
-    int runs = 0;
-};
-ENG_REGISTER_TYPE(SequenceProbe);
-
 namespace {
-
-struct Counted {
-    TriggerableActionSequence* sequence = nullptr;
-    SequenceProbe* probe = nullptr;
-    int runs() const { return probe->runs; }
-};
-
-Counted CountingSequence(const std::string& name) {
-    GameObject* go = GameObject::Create(name);
-    Counted c{go->AddComponent<TriggerableActionSequence>(), go->AddComponent<SequenceProbe>()};
-    TriggerAction step;
-    step.type = TriggerAction::Type::TriggerableAction;
-    step.target = go;
-    step.componentType = "SequenceProbe";
-    step.methodName = "Mark";
-    c.sequence->actions.actions.push_back(step);
-    return c;
-}
 
 struct Door {
     UnlockableLevel* door = nullptr;

@@ -129,8 +129,9 @@ TEST_F(LevelMovesTest, TheLoaderFallsBackToTheLevelSelectForAMissingScene) {
     SceneLoader::nextLevelName = "No Such Level";
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("LoadingScene"));
     eng::World::Get().RunFrames(2);
-    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "LevelSelect");
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no level scene \"No Such Level\""));
+    // The level select's own pieces live above this library, so here only the
+    // choice of scene is seen; the play tests open it for real.
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no level scene \"No Such Level\"; opening LevelSelect instead"));
 }
 
 TEST_F(LevelMovesTest, LoadingNoneIsAnErrorAndGoesNowhere) {
