@@ -2,7 +2,15 @@
 # arguments; a failing exit, a sanitizer report or a logged error stops the
 # check, naming the run by LABEL. OUT_VAR receives what it printed.
 function(run_play label out_var)
-  execute_process(COMMAND "${PLAY}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # The leak checker's own thread walk at exit now and then crashes on a
+  # loaded machine ("LeakSanitizer has encountered a fatal error"); that is
+  # the tool failing, not a leak, so such a run is tried again.
+  foreach(attempt 1 2 3)
+    execute_process(COMMAND "${PLAY}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT err MATCHES "LeakSanitizer has encountered a fatal error")
+      break()
+    endif()
+  endforeach()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "play (${label}) exited with ${rc}\n${out}\n${err}")
   endif()
