@@ -235,9 +235,9 @@ void DeveloperPanel::BuildScenesTab(const std::vector<std::string>& names, const
     DeleteAllChildrensInTab(Tab::Scenes);
     const SceneList lists = SceneLists(names, paths);
     const auto addButtons = [this](const std::vector<std::pair<std::string, std::string>>& scenes) {
-        for (const auto& [name, path] : scenes) {
-            DevPanelRow* button = AddButton(name, &_scenes);
-            button->onClick = [this, name, path] {
+        for (const auto& scene : scenes) {
+            DevPanelRow* button = AddButton(scene.first, &_scenes);
+            button->onClick = [this, name = scene.first, path = scene.second] {
                 Toggle();
                 OnSceneLoad.Invoke(name, path);
                 eng::SceneManager::LoadScene(name);
