@@ -37,7 +37,6 @@ void GenerateWaterMesh::Create() {
         width = std::max(width, 0);
         height = std::max(height, 0);
     }
-    _numSections = width * height;
     _numVerts = width * height * 6;
     heightField.assign(static_cast<std::size_t>(width + 1) * static_cast<std::size_t>(height + 1), 0.0f);
 }

@@ -39,7 +39,6 @@ public:
     // The sea spray sizes itself by the grid's width in cells.
     float seaWidth() const override { return static_cast<float>(width); }
 
-    int numSections() const { return _numSections; }
     int numVerts() const { return _numVerts; }
 
     float GetHeightAtPoint(eng::Vector3 p) const;
@@ -62,7 +61,6 @@ private:
     void Create();
     const std::shared_ptr<eng::Material>& seaMat() const;
 
-    int _numSections = 0;
     int _numVerts = 0;
     std::shared_ptr<eng::Material> _seaMaterial;
     mutable std::shared_ptr<eng::Material> _seaMat; // found on first use
