@@ -2,9 +2,10 @@
 // Turns the Rotatable beside it by a rotating source's turn times gearRatio,
 // after the frame's updates, and brackets the source's moves as a
 // navigation reconfiguration: opened when the source starts moving, closed
-// when it stops.
+// when it stops or the gear goes away mid-move.
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/movers/NavBracket.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 class Rotatable;
@@ -18,6 +19,7 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override { _nav.Close(); }
 
     eng::Ref<Rotatable> powerSource;
     float gearRatio = 1.0f;
@@ -25,4 +27,7 @@ public:
     float _initialSourceAngle = 0.0f;
     float _initialAngle = 0.0f;
     bool _isMoving = false;
+
+private:
+    NavBracket _nav;
 };
