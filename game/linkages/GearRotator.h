@@ -2,7 +2,7 @@
 // Turns the Rotatable beside it by a rotating source's turn times gearRatio,
 // after the frame's updates, and brackets the source's moves as a
 // navigation reconfiguration: opened when the source starts moving, closed
-// when it stops or the gear goes away mid-move.
+// when it stops.
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "game/movers/NavBracket.h"
@@ -19,7 +19,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override { _nav.Close(); }
 
     eng::Ref<Rotatable> powerSource;
     float gearRatio = 1.0f;

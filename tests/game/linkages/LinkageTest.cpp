@@ -98,20 +98,6 @@ TEST_F(LinkageTest, AGearTurnsByTheRatioAndBracketsEachMoveOnce) {
     EXPECT_EQ(nav->ReconfigurationCount(), 2) << "the next drag opens it again";
 }
 
-TEST_F(LinkageTest, AGearDestroyedMidMoveClosesItsReconfiguration) {
-    auto* source = At("Handle", {0, 0, 0})->AddComponent<Rotatable>();
-    GameObject* gearObject = At("Gear", {2, 0, 0});
-    gearObject->AddComponent<Rotatable>();
-    gearObject->AddComponent<GearRotator>()->powerSource = source;
-    Frames();
-    source->StartDrag();
-    Frames();
-    ASSERT_EQ(nav->ReconfigurationCount(), 2);
-    eng::Destroy(gearObject);
-    Frames();
-    EXPECT_EQ(nav->ReconfigurationCount(), 1) << "only the source's own bracket is left open";
-}
-
 TEST(RotationToMovementParam, ModesGiveTheirWaves) {
     using Mode = RotationToMovement::Mode;
     struct Case {
