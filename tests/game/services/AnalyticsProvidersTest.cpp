@@ -11,12 +11,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/services/Analytics.h"
+#include "game/services/AnalyticsEvent.h"
 #include "game/services/AnalyticsProviders.h"
 #include "game/services/AttributionInAppEvents.h"
 #include "game/services/AttributionSdk.h"
 #include "game/services/CorvaneServiceInitialiser.h"
 #include "game/services/EngineAnalytics.h"
+#include "game/services/RecordingAnalyticsProvider.h"
 #include "game/services/ScriptedOnlineServices.h"
 
 namespace {
@@ -100,6 +103,19 @@ TEST_F(AnalyticsProvidersTest, TheInitialiserCompletesEvenWhenInitialisationThro
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     initialiser->ReturnWhenReady([&] { order.push_back(3); });
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(AnalyticsEventTest, LevelDataBindsSendEventByNameAndItLogsTheObjectsName) {
+    auto recording = std::make_shared<RecordingAnalyticsProvider>();
+    Analytics::analyticsProviders() = {recording};
+    auto* event = eng::GameObject::Create("Bell_Rung")->AddComponent<AnalyticsEvent>();
+    const eng::TypeInfo* type = eng::TypeRegistry::Find("AnalyticsEvent");
+    ASSERT_NE(type, nullptr);
+    const eng::TargetInfo* target = type->FindTarget("SendEvent");
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(target->returnsRoutine); // nothing to wait for
+    target->invoke(event);
+    EXPECT_EQ(recording->EventNames(), std::vector<std::string>{"Bell_Rung"});
 }
 
 // ---- the retention events -----------------------------------------------------------
