@@ -36,7 +36,8 @@ void DescentLightningLogic::Start() {
 }
 
 void DescentLightningLogic::LateUpdate() {
-    if (waterRenderer && interp) waterRenderer->material()->SetFloat("_Lightning", interp->interpAmount);
+    if (waterRenderer && interp)
+        if (auto water = waterRenderer->material()) water->SetFloat("_Lightning", interp->interpAmount);
     if (!_isRunning && isEnabled) {
         _isRunning = true;
         StartRoutine(actions.DoSequence());
