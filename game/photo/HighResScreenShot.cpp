@@ -59,10 +59,13 @@ void HighResScreenShot::TakeScreenShotWithRect(const eng::Rect& rect) {
 }
 
 HighResScreenShot::PixelRect HighResScreenShot::ClampToFrame(const eng::Rect& rect, int frameWidth, int frameHeight) {
-    // Truncation as the capture sizes its texture; NaN counts as nothing.
+    // Truncation as the capture sizes its texture, except that a value a
+    // rounding error short of a whole pixel (a layout size scaled to pixels)
+    // counts as that pixel; NaN counts as nothing.
     const auto whole = [](float v) {
         if (!std::isfinite(v)) return 0.0;
-        return std::trunc(static_cast<double>(v));
+        const double d = static_cast<double>(v), nearest = std::round(d);
+        return std::fabs(d - nearest) < kWholePixelTolerance ? nearest : std::trunc(d);
     };
     const double x0 = whole(rect.x), y0 = whole(rect.y);
     const double x1 = x0 + whole(rect.width), y1 = y0 + whole(rect.height);

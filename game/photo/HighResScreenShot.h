@@ -28,6 +28,9 @@ public:
         bool operator==(const PixelRect&) const = default;
     };
 
+    // How far from a whole pixel a rectangle's value may lie and count as it.
+    static constexpr double kWholePixelTolerance = 1e-3;
+
     int resWidth = 1536;
     int resHeight = 2048;
     bool takeShot = false;

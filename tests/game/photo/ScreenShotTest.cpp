@@ -24,6 +24,7 @@ TEST(ScreenShotRectTest, TheCaptureRectangleIsClampedToTheFrame) {
     for (const Case& c : {
              Case{{0, 420, 1080, 1080}, {0, 420, 1080, 1080}, "inside"},
              Case{{10.7f, 20.2f, 100.9f, 50.5f}, {10, 20, 100, 50}, "whole pixels by truncation"},
+             Case{{0, 419.9995f, 1079.9995f, 1079.9995f}, {0, 420, 1080, 1080}, "a rounding error short of a pixel"},
              Case{{-40, -30, 100, 100}, {0, 0, 60, 70}, "past the bottom left"},
              Case{{1000, 1800, 200, 300}, {1000, 1800, 80, 120}, "past the top right"},
              Case{{-10, -10, 2000, 3000}, {0, 0, 1080, 1920}, "larger than the frame"},
