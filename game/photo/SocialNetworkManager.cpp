@@ -66,13 +66,12 @@ void SocialNetworkManager::SaveToGallery(const std::string& imagePath) {
     if (NativeSharingAndroid* android = AndroidBridge(); android && !android->HasAuthorizedStoragePermission()) {
         const eng::Ref<SocialNetworkManager> self(this);
         const auto refused = [self](const std::string&) {
-            if (SocialNetworkManager* m = self.get()) m->OnPermissionRefused();
+            if (SocialNetworkManager* m = self.get()) m->OnStoragePermissionRefused();
         };
-        android->RequestWritePermissionForGallery(
-            {[self](const std::string&) {
-                 if (SocialNetworkManager* m = self.get()) m->SaveToGallery(HighResScreenShot::ScreenShotNameForDevice());
-             },
-             refused, refused});
+        android->RequestWritePermissionForGallery({[self](const std::string&) {
+                                                       if (SocialNetworkManager* m = self.get()) m->OnStoragePermissionGranted();
+                                                   },
+                                                   refused, refused});
         return;
     }
     if (imagePath.empty()) return;
@@ -80,7 +79,9 @@ void SocialNetworkManager::SaveToGallery(const std::string& imagePath) {
     NativeSharing::Instance().SaveImageToGallery(imagePath, kGalleryName, kGalleryName, kGalleryName);
 }
 
-void SocialNetworkManager::OnPermissionRefused() {
+void SocialNetworkManager::OnStoragePermissionGranted() { SaveToGallery(HighResScreenShot::ScreenShotNameForDevice()); }
+
+void SocialNetworkManager::OnStoragePermissionRefused() {
     Toast("$(save_to_gallery_failed)");
     OnShareCallback(false, "");
 }

@@ -31,6 +31,9 @@ public:
 
     void ShowShareOptions(const std::string& imagePath);
     void SaveToGallery(const std::string& imagePath);
+    // The answers to the storage permission a gallery save asked for.
+    void OnStoragePermissionGranted();
+    void OnStoragePermissionRefused();
 
     // The one answer of the native sharing for shares and gallery saves.
     void OnShareCallback(bool success, const std::string& extraInformation);
@@ -51,7 +54,6 @@ public:
 
 private:
     void ExitPreview();
-    void OnPermissionRefused();
 
     bool _saveToGallery = false;
     bool _subscribed = false;

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/device/DeviceUtils.h"
+#include "game/photo/HighResScreenShot.h"
 #include "game/photo/SocialNetworkManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/NativeSharing.h"
@@ -102,6 +103,19 @@ TEST_F(SharingTest, OnlyTheAnswerToAGallerySaveShowsAGalleryToast) {
     NativeSharing::Instance().OnShareCallback.Invoke(false, std::string("full"));
     EXPECT_EQ(toasts->back(), "$(save_to_gallery_failed)");
     EXPECT_EQ(SharedPlatforms(), (std::vector<std::string>{"unknown", "mail"})) << "failures are not counted";
+}
+
+TEST_F(SharingTest, TheStoragePermissionsAnswerSavesTheScreenshotOrToastsTheFailure) {
+    manager->OnStoragePermissionRefused();
+    EXPECT_TRUE(calls->empty()) << "nothing is saved";
+    EXPECT_EQ(*toasts, std::vector<std::string>{"$(save_to_gallery_failed)"});
+    EXPECT_TRUE(SharedPlatforms().empty());
+
+    manager->OnStoragePermissionGranted();
+    ASSERT_EQ(calls->size(), 1u);
+    EXPECT_EQ(calls->back(), (std::vector<std::string>{"gallery", HighResScreenShot::ScreenShotNameForDevice(), "QL1",
+                                                       "QL1", "QL1"}));
+    EXPECT_TRUE(manager->savingToGallery());
 }
 
 TEST_F(SharingTest, AnEmptyPathSharesAndSavesNothing) {
