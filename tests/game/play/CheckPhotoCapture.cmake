@@ -1,10 +1,10 @@
-# Photo mode played from outside: PLAY runs SCENE with REPLAY for FRAMES
+# Photo mode played from outside: PLAY runs the test scene SCENE with REPLAY for FRAMES
 # frames on a fresh data folder DATA; the capture must then be a PNG file
 # "<DATA>/screenshot.png" of WIDTH x HEIGHT RGB pixels (the viewport's size).
 include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/CheckPngSize.cmake)
 file(REMOVE_RECURSE "${DATA}")
-run_play(photo out --headless --scene "${SCENE}" --frames ${FRAMES} --replay "${REPLAY}" --data "${DATA}"
+run_play(photo out --headless --test-scenes --scene "${SCENE}" --frames ${FRAMES} --replay "${REPLAY}" --data "${DATA}"
          --screenshot "${OUT}/photo-preview.png")
 set(png "${DATA}/screenshot.png")
 if(NOT EXISTS "${png}")
