@@ -1,4 +1,4 @@
-# The level menus played from outside in SCENE: the replay REPLAY taps the
+# The level menus played from outside in the test scene SCENE: the replay REPLAY taps the
 # pause button, Settings, the language button, then French, and presses the
 # back key three times. Runs of different lengths on fresh data folders say
 # which page shows at each point; a run that stops after the choice leaves
@@ -28,7 +28,7 @@ foreach(frames ${runs})
   endforeach()
   set(data "${OUT}/menus-data-${frames}")
   file(REMOVE_RECURSE "${data}")
-  run_play("${frames} frames" out --headless --scene "${SCENE}" --frames ${frames} --replay "${REPLAY}" --data "${data}"
+  run_play("${frames} frames" out --headless --test-scenes --scene "${SCENE}" --frames ${frames} --replay "${REPLAY}" --data "${data}"
            ${reports} --screenshot "${OUT}/menus-${frames}.png")
   foreach(step ${STEPS})
     string(REPLACE "|" ";" parts "${step}")
@@ -46,7 +46,7 @@ foreach(item ${RESTART_EXPECT})
   list(GET parts 0 object)
   list(APPEND reports --report-object ${object})
 endforeach()
-run_play(restart out --headless --scene "${SCENE}" --frames ${RESTART_FRAMES} --data "${OUT}/menus-data-${CHOICE_FRAMES}"
+run_play(restart out --headless --test-scenes --scene "${SCENE}" --frames ${RESTART_FRAMES} --data "${OUT}/menus-data-${CHOICE_FRAMES}"
          ${reports} --screenshot "${OUT}/menus-restart.png")
 foreach(item ${RESTART_EXPECT})
   string(REPLACE "|" ";" parts "${item}")
