@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ReplayInputSource.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/gl/RenderBackend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Project.h"
@@ -38,6 +39,7 @@
 #include "game/devtools/CloudServiceFiles.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/nav/NavBrushComponent.h"
+#include "game/ui/UILayout.h"
 #include "game/cloud/CloudConfig.h"
 #include "game/cloud/EditorBackend.h"
 #include "game/services/AttributionSdk.h"
@@ -86,7 +88,8 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 }
 
 // One line saying where the named object ended up, so a run can be checked
-// from outside; walkers also say which brush they stand on.
+// from outside; walkers also say which brush they stand on, UI nodes their
+// opacity and texts what they show.
 void ReportObject(const std::string& name) {
     eng::GameObject* object = eng::GameObject::Find(name);
     if (!object) {
@@ -101,6 +104,12 @@ void ReportObject(const std::string& name) {
         NavBrushComponent* brush = walker->lastValidBrush();
         line += " on brush " + (brush ? brush->objectName() : std::string("none"));
     }
+    if (const UILayout* node = object->GetComponent<UILayout>()) {
+        char opacity[32];
+        std::snprintf(opacity, sizeof opacity, " opacity %.3f", node->opacity);
+        line += opacity;
+    }
+    if (const eng::TextMesh* text = object->GetComponent<eng::TextMesh>()) line += " text \"" + text->text + "\"";
     std::printf("%s\n", line.c_str());
 }
 
