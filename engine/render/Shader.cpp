@@ -23,6 +23,7 @@ Shader Builtin(const char* name, bool transparent, bool lit) {
     s.lit = lit;
     // The UI's quads and glyphs face whichever way their corners run.
     s.twoSided = s.name == "UI/Default" || s.name == "Text";
+    s.planesThroughPoint = s.name == "Standard/PointPlanes";
     s.renderQueue = transparent ? RenderQueue::Transparent : RenderQueue::Geometry;
     s.defaults.SetColor("_Color", Color::White());
     if (lit) {
@@ -36,7 +37,7 @@ void AddBuiltins(ShaderState& st) {
     for (Shader s : {Builtin("Standard", false, true), Builtin("Unlit/Color", false, false),
                      Builtin("Unlit/Texture", false, false), Builtin("Unlit/VertexColor", false, false),
                      Builtin("Sprites/Default", true, false), Builtin("UI/Default", true, false),
-                     Builtin("Text", true, false)}) {
+                     Builtin("Text", true, false), Builtin("Standard/PointPlanes", false, true)}) {
         std::string name = s.name;
         st.shaders[name] = std::make_shared<const Shader>(std::move(s));
     }
