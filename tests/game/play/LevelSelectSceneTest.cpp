@@ -1,10 +1,12 @@
-// The level-select scene loaded from its file over preset catalogue states:
-// the tower's doors, its turn and its titles.
+// The two level-select scenes loaded from their files over preset catalogue
+// states: the tower's doors, its turn and titles, and the hub's portals.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -12,7 +14,10 @@
 #include "engine/scene/World.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
+#include "game/levelselect/LSEPortal.h"
+#include "game/levelselect/LSEPortalManager.h"
 #include "game/levelselect/UnlockableLevel.h"
+#include "game/movers/AutoInterp.h"
 #include "game/pieces/Rotatable.h"
 #include "tests/support/DataFolder.h"
 
@@ -93,6 +98,45 @@ TEST_F(LevelSelectSceneTest, TitlesAndLabelsAreResolvedTexts) {
         const std::string shown = text->GetComponent<eng::TextMesh>()->text;
         EXPECT_FALSE(shown.empty()) << path;
         EXPECT_EQ(shown.find("$("), std::string::npos) << path << ": " << shown;
+    }
+}
+
+// The hub's portals over the expansion's progress: which buttons show, which
+// count as completed, and whether the constellation shows.
+TEST_F(LevelSelectSceneTest, TheHubShowsPortalsAsTheExpansionProgresses) {
+    const LevelName expansion[] = {LevelName::Volcano, LevelName::Twister, LevelName::Thief, LevelName::Waterways,
+                                   LevelName::Crush,   LevelName::Reintro, LevelName::NSided};
+    struct Case {
+        const char* name;
+        int completed; // the first this many portals' levels
+        int buttons;   // the first this many portals show their buttons
+        bool constellation;
+    };
+    const Case table[] = {
+        {"nothing yet", 0, 1, false},
+        {"Volcano done", 1, 7, true},
+        {"all seven done", 7, 8, true},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        eng::ResetRuntime();
+        DataFolder fresh;
+        UserDataController::Instance().Initialise();
+        for (int i = 0; i < c.completed; ++i) Complete({expansion[i]});
+        LevelManager::SetLastPlayedLevel(LevelName::LevelSelect);
+        ASSERT_TRUE(eng::SceneManager::LoadSceneNow("LevelSelectExpansion"));
+        Frames(3);
+        auto* hub = eng::GameObject::Find("Portal hub")->GetComponent<LSEPortalManager>();
+        ASSERT_EQ(hub->lsePortalList.size(), 8u);
+        for (int i = 0; i < 8; ++i) {
+            LSEPortal* portal = hub->lsePortalList[static_cast<size_t>(i)].get();
+            ASSERT_NE(portal, nullptr);
+            EXPECT_EQ(portal->button_GO->activeSelf(), i < c.buttons) << i;
+            EXPECT_EQ(hub->expansionLevelCompleted[static_cast<size_t>(i)], i < c.completed) << i;
+        }
+        eng::GameObject* constellation = hub->constellation.get();
+        EXPECT_EQ(constellation->activeSelf(), c.constellation);
+        if (c.completed == 7) EXPECT_FLOAT_EQ(hub->phase3Interp->interpAmount, 1.0f) << "the finale shows at once";
     }
 }
 
