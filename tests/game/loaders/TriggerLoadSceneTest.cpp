@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/loaders/GamerProfileIcon.h"
 #include "game/loaders/TriggerLoadScene.h"
 #include "tests/support/DataFolder.h"
 
@@ -31,9 +32,9 @@ class TriggerLoadSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::SceneManager::AddTestSceneFolder(TEST_FIXTURES_DIR);
-        TriggerLoadScene::ProfileButtonHider() = [this] { ++hides; };
+        GamerProfileIcon::HideHook() = [this] { ++hides; };
     }
-    void TearDown() override { TriggerLoadScene::ProfileButtonHider() = nullptr; }
+    void TearDown() override { GamerProfileIcon::HideHook() = nullptr; }
     // A trigger whose child's text mesh reads `text`.
     TriggerLoadScene* WithLabel(const std::string& text) {
         auto* trigger = GameObject::Create("Door")->AddComponent<TriggerLoadScene>();
