@@ -1,5 +1,6 @@
 #include "game/levelselect/AnniversaryDateChecker.h"
 
+#include "engine/reflect/Enum.h"
 #include "engine/scene/Reflect.h"
 
 ENG_REGISTER_ENUM(AnniversaryDateChecker::TestDateCheat,

@@ -1,6 +1,6 @@
 #pragma once
-// The anniversary event's date range. The check answers false whatever the
-// fields hold, so every party decoration and hat stays dormant.
+// The party event's date window. The check answers false whatever the
+// window holds, so every party feature that asks it stays dormant.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -9,9 +9,9 @@ namespace eng { template <class T> class TypeBuilder; }
 
 class AnniversaryDateChecker : public eng::Behaviour {
 public:
-    enum class TestDateCheat { Default = 0, AlwaysPass = 1, AlwaysFail = 2 };
-
     static void Reflect(eng::TypeBuilder<AnniversaryDateChecker>& t);
+
+    enum class TestDateCheat { Default = 0, AlwaysPass = 1, AlwaysFail = 2 };
 
     std::string fromDate = "11/03/2019";
     std::string toDate = "22/03/2019";

@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
-#include "game/photo/AnniversaryDateChecker.h"
-#include "game/photo/AnniversarySettings.h"
+#include "game/levelselect/AnniversaryDateChecker.h"
+#include "game/levelselect/AnniversarySettings.h"
 
 void HatTrigger::Reflect(eng::TypeBuilder<HatTrigger>& t) {
     t.Base<ProximityTrigger>().Field("anniversaryDateChecker", &HatTrigger::anniversaryDateChecker);

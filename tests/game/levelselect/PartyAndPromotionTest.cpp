@@ -78,6 +78,16 @@ TEST_F(PartyTest, TheSettingsToggleShowsWithoutTheSequence) {
     EXPECT_EQ(sequence.runs(), 0);
     party->SetAnniversaryGameObjetsActve(true, true);
     EXPECT_EQ(sequence.runs(), 1);
+
+    // The settings page's toggle switches the decorations of the loaded level select.
+    auto* settings = GameObject::Create("Settings")->AddComponent<AnniversarySettings>();
+    AnniversarySettings::partyMode = true;
+    settings->ToggleParty();
+    EXPECT_FALSE(AnniversarySettings::partyMode);
+    EXPECT_FALSE(candle->activeSelf());
+    settings->ToggleParty();
+    EXPECT_TRUE(candle->activeSelf());
+    EXPECT_EQ(sequence.runs(), 1);
 }
 
 struct Promo {

@@ -12,7 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/levels/UserDataController.h"
-#include "game/photo/AnniversarySettings.h"
+#include "game/levelselect/AnniversarySettings.h"
 #include "game/photo/HatPickup.h"
 #include "game/photo/HatTrigger.h"
 #include "game/props/OscillatingMover.h"
