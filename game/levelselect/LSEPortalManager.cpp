@@ -11,7 +11,7 @@
 #include "game/levels/UserDataController.h"
 #include "game/levelselect/LSEPortal.h"
 #include "game/levelselect/LevelUnlockLogic.h"
-#include "game/loaders/GamerProfileIcon.h"
+#include "game/services/VelmoraSession.h"
 #include "game/loaders/TriggerLoadScene.h"
 #include "game/movers/AutoInterp.h"
 #include "game/triggers/DistanceSwitch.h"

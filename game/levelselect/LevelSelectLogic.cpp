@@ -6,7 +6,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
 #include "game/levelselect/LevelTextSetter.h"
-#include "game/loaders/GamerProfileIcon.h"
+#include "game/services/VelmoraSession.h"
 
 void LevelSelectLogic::Reflect(eng::TypeBuilder<LevelSelectLogic>& t) {
     t.Base<eng::Behaviour>()

@@ -14,7 +14,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
 #include "game/levelselect/UnlockableLevel.h"
-#include "game/loaders/GamerProfileIcon.h"
+#include "game/services/VelmoraSession.h"
 #include "game/movers/AutoRotator.h"
 #include "game/pieces/Rotatable.h"
 #include "game/scene/GameScene.h"

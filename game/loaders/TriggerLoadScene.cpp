@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/D.h"
 #include "game/levels/LevelManager.h"
-#include "game/loaders/GamerProfileIcon.h"
+#include "game/services/VelmoraSession.h"
 
 void TriggerLoadScene::Reflect(eng::TypeBuilder<TriggerLoadScene>& t) {
     t.Base<eng::Behaviour>()

@@ -19,7 +19,7 @@
 #include "game/levelselect/LevelUnlockLogic.h"
 #include "game/levelselect/UnlockableLevel.h"
 #include "game/levelselect/WorldSelectLogic.h"
-#include "game/loaders/GamerProfileIcon.h"
+#include "tests/support/CountingVelmoraSession.h"
 #include "game/movers/AutoRotator.h"
 #include "game/pieces/Rotatable.h"
 #include "game/prefs/SharedPlayerPrefs.h"
@@ -125,9 +125,9 @@ TEST_F(TowerTest, ArrivalWiresDimmingZoomAndTheProfileButton) {
     auto* camera = GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
     auto* rig = camera->gameObject()->AddComponent<CameraPanController>();
     auto* select = GameObject::Create("Select")->AddComponent<LevelSelectLogic>();
-    int shown = 0, hidden = 0;
-    GamerProfileIcon::ShowHook() = [&] { ++shown; };
-    GamerProfileIcon::HideHook() = [&] { ++hidden; };
+    CountingVelmoraSession* session = CountingVelmoraSession::Create();
+    const int& shown = session->shown;
+    const int& hidden = session->hidden;
     eng::Screen::SetSleepTimeout(30);
     Arrive();
     EXPECT_FALSE(rig->allowZoom);
@@ -153,8 +153,6 @@ TEST_F(TowerTest, ArrivalWiresDimmingZoomAndTheProfileButton) {
     logic->forceShowEnding = true;
     Arrive();
     EXPECT_EQ(shown, 1);
-    GamerProfileIcon::ShowHook() = nullptr;
-    GamerProfileIcon::HideHook() = nullptr;
 }
 
 TEST_F(TowerTest, DoorStatesFollowTheCatalogue) {
