@@ -10,8 +10,7 @@
 #
 #   --seconds N     how long each target runs (default 5)
 #   --keep-corpus   go on from the corpus an earlier run grew instead of the seeds alone
-#   target...       only these (scene_file settings_store shared_storage_file
-#                   save_slots cloud_preferences level_progress replay records)
+#   target...       only these (the FUZZ_TARGETS of tests/fuzz/CMakeLists.txt)
 #
 # To look into a kept input: build/fuzz/tests/fuzz/fuzz_<target> FILE
 # (FUZZ_LOG=1 shows the runtime's log; add -minimize_crash=1 -runs=10000 to
@@ -31,12 +30,14 @@ while [ $# -gt 0 ]; do
       shift 2
       ;;
     --keep-corpus) keep_corpus=1; shift ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-all=(scene_file settings_store shared_storage_file save_slots cloud_preferences level_progress replay records)
+# The targets are the ones tests/fuzz/CMakeLists.txt builds.
+read -r -a all <<<"$(sed -n 's/^set(FUZZ_TARGETS \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)"
+[ ${#all[@]} -gt 0 ] || { echo "fuzz.sh: tests/fuzz/CMakeLists.txt lists no FUZZ_TARGETS" >&2; exit 2; }
 if [ ${#targets[@]} -eq 0 ]; then
   targets=("${all[@]}")
 fi

@@ -149,6 +149,8 @@ float RoundHalfEven(float v) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
+Vector3 RoundHalfEven(Vector3 v) { return {RoundHalfEven(v.x), RoundHalfEven(v.y), RoundHalfEven(v.z)}; }
+
 int RoundHalfEvenToInt(float v) {
     const float r = RoundHalfEven(v);
     if (std::isnan(r)) return 0;

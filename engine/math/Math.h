@@ -128,6 +128,8 @@ float Angle(Vector3 from, Vector3 to);
 // Signed angle in degrees about the axis.
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 Vector3 Scale(Vector3 a, Vector3 b);
+// RoundHalfEven of each component.
+Vector3 RoundHalfEven(Vector3 v);
 
 // Euler angles in degrees, applied Z, then X, then Y.
 Quaternion Euler(Vector3 degrees);

@@ -1,11 +1,10 @@
 #include "engine/platform/LocalBlobStore.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <charconv>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/Files.h"
 
 namespace eng {
 
@@ -19,38 +18,13 @@ BlobResult Fail(int code, std::string message) {
     return result;
 }
 
-std::optional<BlobBytes> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return BlobBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Writes beside the target and renames over it, so no reader sees half a file.
-// The part file's name starts with '.', so no listing takes it for a blob.
-bool WriteAll(const fs::path& path, const BlobBytes& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".part");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    fs::rename(temp, path, ec);
-    return !ec;
-}
-
+// A revision file holds one decimal number; a missing or unreadable one is 0.
 long long ReadRevision(const fs::path& path) {
-    std::ifstream in(path);
+    if (!Files::Exists(path)) return 0;
+    const auto text = Files::ReadAll(path);
     long long revision = 0;
-    if (in >> revision) return revision;
-    return 0;
-}
-
-bool WriteRevision(const fs::path& path, long long revision) {
-    const std::string text = std::to_string(revision);
-    return WriteAll(path, BlobBytes(text.begin(), text.end()));
+    if (!text || std::from_chars(text->data(), text->data() + text->size(), revision).ec != std::errc()) return 0;
+    return revision;
 }
 
 } // namespace
@@ -95,61 +69,38 @@ void LocalBlobStore::WorkerLoop() {
     }
 }
 
-void LocalBlobStore::Write(const std::string& player, const std::string& name, BlobBytes bytes,
-                           BlobCompletion done) {
-    Enqueue([this, player, name, bytes = std::move(bytes), done = std::move(done)] {
+void LocalBlobStore::Run(std::function<BlobResult()> operation, BlobCompletion done) {
+    Enqueue([this, operation = std::move(operation), done = std::move(done)] {
         BlobResult result;
         {
             std::lock_guard lock(storeMutex_);
-            result = DoWrite(player, name, bytes, false);
+            result = operation();
         }
         if (done) done(std::move(result));
     });
+}
+
+void LocalBlobStore::Write(const std::string& player, const std::string& name, BlobBytes bytes,
+                           BlobCompletion done) {
+    Run([this, player, name, bytes = std::move(bytes)] { return DoWrite(player, name, bytes, false); },
+        std::move(done));
 }
 
 void LocalBlobStore::Read(const std::string& player, const std::string& name, BlobCompletion done) {
-    Enqueue([this, player, name, done = std::move(done)] {
-        BlobResult result;
-        {
-            std::lock_guard lock(storeMutex_);
-            result = DoRead(player, name);
-        }
-        if (done) done(std::move(result));
-    });
+    Run([this, player, name] { return DoRead(player, name); }, std::move(done));
 }
 
 void LocalBlobStore::Delete(const std::string& player, const std::string& name, BlobCompletion done) {
-    Enqueue([this, player, name, done = std::move(done)] {
-        BlobResult result;
-        {
-            std::lock_guard lock(storeMutex_);
-            result = DoDelete(player, name);
-        }
-        if (done) done(std::move(result));
-    });
+    Run([this, player, name] { return DoDelete(player, name); }, std::move(done));
 }
 
 void LocalBlobStore::List(const std::string& player, BlobCompletion done) {
-    Enqueue([this, player, done = std::move(done)] {
-        BlobResult result;
-        {
-            std::lock_guard lock(storeMutex_);
-            result = DoList(player);
-        }
-        if (done) done(std::move(result));
-    });
+    Run([this, player] { return DoList(player); }, std::move(done));
 }
 
 void LocalBlobStore::ResolveKeepLocal(const std::string& player, const std::string& name,
                                       BlobCompletion done) {
-    Enqueue([this, player, name, done = std::move(done)] {
-        BlobResult result;
-        {
-            std::lock_guard lock(storeMutex_);
-            result = DoResolve(player, name);
-        }
-        if (done) done(std::move(result));
-    });
+    Run([this, player, name] { return DoResolve(player, name); }, std::move(done));
 }
 
 BlobResult LocalBlobStore::DoWrite(const std::string& player, const std::string& name,
@@ -162,8 +113,7 @@ BlobResult LocalBlobStore::DoWrite(const std::string& player, const std::string&
     const fs::path blob = folder / name;
     const fs::path revFile = folder / ".rev" / name;
     const std::string key = player + "/" + name;
-    std::error_code ec;
-    const bool exists = fs::exists(blob, ec);
+    const bool exists = Files::Exists(blob);
     if (!exists && DoList(player).names.size() >= limits_.maxBlobs)
         return Fail(BlobErrorCode::LimitExceeded, "blob limit exceeded: " + name);
 
@@ -175,13 +125,13 @@ BlobResult LocalBlobStore::DoWrite(const std::string& player, const std::string&
         BlobResult result;
         BlobConflict conflict;
         conflict.local = bytes;
-        conflict.remote = ReadAll(blob);
+        conflict.remote = Files::ReadBytes(blob);
         result.conflict = std::move(conflict);
         conflictedWrites_[key] = bytes;
         return result;
     }
     const long long next = storeRevision + 1;
-    if (!WriteAll(blob, bytes) || !WriteRevision(revFile, next))
+    if (!Files::WriteBytes(blob, bytes) || !Files::WriteAll(revFile, std::to_string(next)))
         return Fail(BlobErrorCode::Io, "cannot write blob " + name);
     seenRevision_[key] = next;
     conflictedWrites_.erase(key);
@@ -192,8 +142,9 @@ BlobResult LocalBlobStore::DoRead(const std::string& player, const std::string& 
     if (!IsValidBlobName(player) || !IsValidBlobName(name))
         return Fail(BlobErrorCode::NameInvalid, "blob name invalid: " + name);
     const fs::path folder = root_ / player;
-    auto bytes = ReadAll(folder / name);
-    if (!bytes) return Fail(BlobErrorCode::NameNotFound, "blob name not found: " + name);
+    if (!Files::Exists(folder / name)) return Fail(BlobErrorCode::NameNotFound, "blob name not found: " + name);
+    auto bytes = Files::ReadBytes(folder / name);
+    if (!bytes) return Fail(BlobErrorCode::Io, "cannot read blob " + name);
     seenRevision_[player + "/" + name] = ReadRevision(folder / ".rev" / name);
     BlobResult result;
     result.bytes = std::move(bytes);
@@ -204,10 +155,9 @@ BlobResult LocalBlobStore::DoDelete(const std::string& player, const std::string
     if (!IsValidBlobName(player) || !IsValidBlobName(name))
         return Fail(BlobErrorCode::NameInvalid, "blob name invalid: " + name);
     const fs::path folder = root_ / player;
-    std::error_code ec;
-    if (!fs::remove(folder / name, ec))
+    if (!Files::Delete(folder / name))
         return Fail(BlobErrorCode::NameNotFound, "blob name not found: " + name);
-    fs::remove(folder / ".rev" / name, ec);
+    Files::Delete(folder / ".rev" / name);
     seenRevision_.erase(player + "/" + name);
     return {};
 }
@@ -215,13 +165,9 @@ BlobResult LocalBlobStore::DoDelete(const std::string& player, const std::string
 BlobResult LocalBlobStore::DoList(const std::string& player) {
     if (!IsValidBlobName(player)) return Fail(BlobErrorCode::NameInvalid, "player id invalid");
     BlobResult result;
-    std::error_code ec;
-    for (fs::directory_iterator it(root_ / player, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_regular_file(ec) && IsValidBlobName(name))
-            result.names.push_back(name);
-    }
-    std::sort(result.names.begin(), result.names.end());
+    // Sorted by name; temporary files and the revision folder are not blobs.
+    for (const fs::path& file : Files::ListFiles(root_ / player))
+        if (IsValidBlobName(file.filename().string())) result.names.push_back(file.filename().string());
     return result;
 }
 
@@ -232,8 +178,7 @@ BlobResult LocalBlobStore::DoResolve(const std::string& player, const std::strin
     if (kept == conflictedWrites_.end()) {
         // Nothing of ours is waiting: this device's view becomes the store's.
         const fs::path folder = root_ / player;
-        std::error_code ec;
-        if (!fs::exists(folder / name, ec))
+        if (!Files::Exists(folder / name))
             return Fail(BlobErrorCode::NameNotFound, "blob name not found: " + name);
         seenRevision_[player + "/" + name] = ReadRevision(folder / ".rev" / name);
         return {};

@@ -50,6 +50,8 @@ public:
 
 private:
     void Enqueue(std::function<void()> job);
+    // Queues one store operation: it runs under the store lock, its completion after it.
+    void Run(std::function<BlobResult()> operation, BlobCompletion done);
     void WorkerLoop();
 
     BlobResult DoWrite(const std::string& player, const std::string& name, const BlobBytes& bytes,

@@ -16,22 +16,26 @@ ParticleSystem* ParticleSystemRenderer::system() const {
     return gameObject() ? gameObject()->GetComponent<ParticleSystem>() : nullptr;
 }
 
-Vector3 ParticleSystemRenderer::WorldPosition(const Particle& p) const {
-    const ParticleSystem* s = system();
-    if (!s || s->main.simulationSpace == ParticleSimulationSpace::World) return p.position;
+ParticleSystemRenderer::ToWorld ParticleSystemRenderer::WorldMapping(const ParticleSystem& s) const {
+    if (s.main.simulationSpace == ParticleSimulationSpace::World) return {};
     const Transform* t = transform();
-    return t->position() + math::Rotate(t->rotation(), p.position);
+    return {true, t->position(), t->rotation()};
+}
+
+Vector3 ParticleSystemRenderer::ToWorld::operator()(const Particle& p) const {
+    return local ? origin + math::Rotate(rotation, p.position) : p.position;
 }
 
 Bounds ParticleSystemRenderer::bounds() const {
     Bounds b(transform()->position(), Vector3(0.0f));
     const ParticleSystem* s = system();
     if (!s || s->particles().empty()) return b;
+    const ToWorld toWorld = WorldMapping(*s);
     bool first = true;
     for (const Particle& p : s->particles()) {
         // Half the diagonal covers the square however it turns to the camera.
         const Vector3 reach(std::fabs(p.size) * 0.70710678f);
-        const Vector3 c = WorldPosition(p);
+        const Vector3 c = toWorld(p);
         Bounds one;
         one.SetMinMax(c - reach, c + reach);
         if (first) b = one;

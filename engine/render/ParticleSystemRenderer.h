@@ -18,9 +18,16 @@ public:
     // The system on the same object, or null.
     ParticleSystem* system() const;
 
-    // A particle's centre in world space: local simulation positions follow
-    // the object's position and rotation (the system has scaled them already).
-    Vector3 WorldPosition(const Particle& p) const;
+    // Takes particle centres to world space: local simulation positions
+    // follow the object's position and rotation (the system has scaled them
+    // already). Read once for a pass over every particle.
+    struct ToWorld {
+        bool local = false;
+        Vector3 origin{0.0f};
+        Quaternion rotation = math::Identity();
+        Vector3 operator()(const Particle& p) const;
+    };
+    ToWorld WorldMapping(const ParticleSystem& s) const;
 
     // Around every living particle's square, whichever way it faces; a point
     // at the object without particles.

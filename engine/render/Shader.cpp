@@ -16,13 +16,12 @@ struct ShaderState {
     unsigned version = 0;
 };
 
-Shader Builtin(const char* name, bool transparent, bool lit) {
+Shader Builtin(const char* name, bool transparent, bool lit, bool twoSided = false) {
     Shader s;
     s.name = name;
     s.transparent = transparent;
     s.lit = lit;
-    // The UI's quads and glyphs face whichever way their corners run.
-    s.twoSided = s.name == "UI/Default" || s.name == "Text";
+    s.twoSided = twoSided;
     s.renderQueue = transparent ? RenderQueue::Transparent : RenderQueue::Geometry;
     s.defaults.SetColor("_Color", Color::White());
     if (lit) {
@@ -35,8 +34,9 @@ Shader Builtin(const char* name, bool transparent, bool lit) {
 void AddBuiltins(ShaderState& st) {
     for (Shader s : {Builtin("Standard", false, true), Builtin("Unlit/Color", false, false),
                      Builtin("Unlit/Texture", false, false), Builtin("Unlit/VertexColor", false, false),
-                     Builtin("Sprites/Default", true, false), Builtin("UI/Default", true, false),
-                     Builtin("Text", true, false)}) {
+                     Builtin("Sprites/Default", true, false),
+                     // The UI's quads and glyphs face whichever way their corners run.
+                     Builtin("UI/Default", true, false, true), Builtin("Text", true, false, true)}) {
         std::string name = s.name;
         st.shaders[name] = std::make_shared<const Shader>(std::move(s));
     }

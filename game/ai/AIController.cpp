@@ -51,14 +51,6 @@ bool Contains(const std::vector<eng::Ref<NavBrushComponent>>& list, const NavBru
     return false;
 }
 
-// Normalised linear blend along the shorter way round; from a zero rotation it lands on b.
-Quaternion Blend(Quaternion a, Quaternion b, float t) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    const Quaternion q = a * (1.0f - t) + b * t;
-    const float len = glm::length(q);
-    return len > 1e-6f ? q / len : b;
-}
-
 constexpr float kThird = 1.0f / 3.0f;
 
 } // namespace
@@ -145,16 +137,7 @@ void AIController::InitNav() {
     if (!start) return;
     const Vector3 forward = transform()->forward();
     NavBrushComponent* next = startTargetNav ? startTargetNav.get() : FindNextAINavBrush(start, forward);
-    bool stepped = false;
-    if (next && !(ForceIdle && IdleSitting) && next != start && !IsBlackingNavPoint(next)) {
-        try {
-            SetLocomotionNodes(start, next);
-            stepped = true;
-        } catch (const std::exception& e) {
-            D::Error("Crow", objectName(), "cannot step from", start->objectName(), "to", next->objectName(), e.what(),
-                     gameObject());
-        }
-    }
+    const bool stepped = next && !(ForceIdle && IdleSitting) && !IsBlackingNavPoint(next) && TryStep(start, next);
     if (!stepped) SetLocomotionNodes(start, forward);
     currentDir = forward;
     if (!startNav) startNav = lastValidBrush();
@@ -253,17 +236,21 @@ Vector3 AIController::TravelDirectionInto(const NavBrushComponent* brush) const 
     return PositionOf(brush) - (entry ? PositionOf(entry) : PositionOf(brush));
 }
 
+bool AIController::TryStep(NavBrushComponent* from, NavBrushComponent* next) {
+    if (!next || next == from) return false;
+    try {
+        SetLocomotionNodes(from, next);
+        return true;
+    } catch (const std::exception& e) {
+        D::Error("Crow", objectName(), "cannot step from", from->objectName(), "to", next->objectName(), e.what(),
+                 gameObject());
+        return false;
+    }
+}
+
 bool AIController::StepOn(NavBrushComponent* from, NavBrushComponent* next) {
     NavBoundaryComponent* entry = entryBoundary();
-    if (next && next != from) {
-        try {
-            SetLocomotionNodes(from, next);
-            return true;
-        } catch (const std::exception& e) {
-            D::Error("Crow", objectName(), "cannot step from", from->objectName(), "to", next->objectName(), e.what(),
-                     gameObject());
-        }
-    }
+    if (TryStep(from, next)) return true;
     // Stands on the brush, the way it came in kept.
     SetLocomotionNodes(from, entry);
     return false;
@@ -321,8 +308,7 @@ void AIController::UpdateBlockedState() {
     if (anim && !anim->IsPlaying("ScreamDelta")) PlayClip("Scream");
     NavBrushComponent* last = lastValidBrush();
     if (!last) return;
-    Vector3 p = GetBetweenBrushPosition(interpT);
-    if (IsDepthReferenceValid(last)) p = CalculateFromDepthReference(p, last->depthReferenceObject->transform()->position());
+    const Vector3 p = PointWithDepth(GetBetweenBrushPosition(interpT), last);
     const CharacterLocomotion* her = playerCharacter.get();
     transform()->SetPositionAndRotation(p, GetFaceBrushRotation(her ? her->currentBrush() : nullptr, currentBrush()));
 }
@@ -549,7 +535,7 @@ void AIController::UpdateAutoHeadMovement() {
                 r = eng::math::LookRotation(v, upMix) * eng::math::AngleAxis(-90.0f, Vector3(0.0f, 0.0f, 1.0f));
         }
     }
-    const Quaternion blended = Blend(prevLookDir, r, headTurnSpeed);
+    const Quaternion blended = Nlerp(prevLookDir, r, headTurnSpeed);
     head->SetRotation(blended);
     prevLookDir = blended;
 }

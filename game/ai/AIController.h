@@ -142,6 +142,9 @@ private:
     void PlaceStanding();
     // The direction of travel into a brush: from its entry boundary to its centre.
     eng::Vector3 TravelDirectionInto(const NavBrushComponent* brush) const;
+    // Sets the step from the brush to a different next one; a pair that cannot
+    // be joined is logged and left as it was. Whether it stepped.
+    bool TryStep(NavBrushComponent* from, NavBrushComponent* next);
     // Steps from the brush to the next one; without one (or when they are not
     // joined) stands on it with the entry boundary kept. Whether it stepped.
     bool StepOn(NavBrushComponent* from, NavBrushComponent* next);

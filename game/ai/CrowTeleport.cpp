@@ -15,10 +15,9 @@ void CrowTeleport::Reflect(eng::TypeBuilder<CrowTeleport>& t) {
 void CrowTeleport::Teleport() {
     AIController* target = crow.get();
     if (!target) return;
-    NavBrushComponent* brush = destinationBrush.get();
-    if (brush) target->transform()->SetPosition(brush->transform()->position());
+    // Turned first: the crow's own teleport places it on the brush facing its new forward.
     target->transform()->SetRotation(transform()->rotation());
-    target->Teleport(brush);
+    target->Teleport(destinationBrush.get());
 }
 
 ENG_REGISTER_TYPE(CrowTeleport);

@@ -14,6 +14,7 @@
 #include "game/audio/AmbienceProgressChanger.h"
 #include "game/audio/AnimationAudioEventController.h"
 #include "game/audio/AudioEventNames.h"
+#include "game/audio/AudioStops.h"
 #include "game/audio/IFootstepCrow.h"
 #include "game/audio/IForcedEnding.h"
 #include "game/audio/ThiefAudioController.h"
@@ -21,16 +22,6 @@
 
 using eng::AudioAction;
 using eng::AudioEvents;
-
-namespace {
-
-// Stops every instance of the event, and sends nothing when none plays.
-void StopAllIfActive(const std::string& name) {
-    if (AudioEvents::HasAudioManager() && AudioEvents::IsActiveAnywhere(name))
-        AudioEvents::Post(name, AudioAction::StopAll, nullptr);
-}
-
-} // namespace
 
 void SceneAudio::Reflect(eng::TypeBuilder<SceneAudio>& t) {
     t.Base<eng::Behaviour>()
@@ -79,12 +70,12 @@ void SceneAudio::PlayStoryteller() {
 void SceneAudio::StopAmbience() {
     for (const std::string* name :
          std::initializer_list<const std::string*>{&ambientEvent, &storytellerEvent, &idolEvent, &endMotifEvent})
-        StopAllIfActive(*name);
+        AudioStops::StopAll(*name);
     if (auto* thief = eng::World::Get().FindObjectOfType<ThiefAudioController>()) thief->KillAudio();
     eng::DelayedCalls::Cancel(*this, "PlayAmbience");
     eng::DelayedCalls::Cancel(*this, "PlayStoryteller");
     StopAllWater();
-    StopAllIfActive(AudioEventNames::waterWheelLoop);
+    AudioStops::StopAll(AudioEventNames::waterWheelLoop);
     // _ambiencePlaying stays set: the automatic start must not bring it back.
 }
 
@@ -94,12 +85,11 @@ void SceneAudio::BeginStorytellerAmbience() {
 }
 
 void SceneAudio::EndStorytellerAmbience() {
-    if (AudioEvents::HasAudioManager() && AudioEvents::IsActive(storytellerEvent, gameObject()))
-        AudioEvents::Post(storytellerEvent, AudioAction::Stop, gameObject());
+    AudioStops::Stop(storytellerEvent, gameObject());
     eng::DelayedCalls::Invoke(*this, "PlayAmbience", 2.0f);
 }
 
-void SceneAudio::StopAllWater() { StopAllIfActive(AudioEventNames::waterStreamLoop); }
+void SceneAudio::StopAllWater() { AudioStops::StopAll(AudioEventNames::waterStreamLoop); }
 
 void SceneAudio::AttachAudioListenerToPlayer() {
     GameScene* root = GameScene::instance();

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "game/audio/AmbienceProgressChanger.h"
+#include "game/audio/AudioStops.h"
 #include "game/scene/GameScene.h"
 
 using eng::AudioEvents;
@@ -30,11 +31,6 @@ void ThiefAudioController::Post(const std::string& name) {
     if (AudioEvents::HasAudioManager()) AudioEvents::Post(name, eng::AudioAction::Play, _sceneAudioObject.get());
 }
 
-void ThiefAudioController::StopAll(const std::string& name) {
-    if (AudioEvents::HasAudioManager() && AudioEvents::IsActiveAnywhere(name))
-        AudioEvents::Post(name, eng::AudioAction::StopAll, nullptr);
-}
-
 void ThiefAudioController::PushParameter() {
     if (!AudioEvents::HasAudioManager()) return;
     const float progress = AmbienceProgressChanger::ambienceProgressValue;
@@ -52,7 +48,7 @@ void ThiefAudioController::StartSteam() {
 
 void ThiefAudioController::EndSteam() {
     Post(steamEndEvent);
-    StopAll(steamLoopEvent);
+    AudioStops::StopAll(steamLoopEvent);
 }
 
 void ThiefAudioController::StartClicks() {
@@ -64,7 +60,7 @@ void ThiefAudioController::StartClicks() {
 void ThiefAudioController::StopClicks() {
     _clicksStarted = false;
     PushParameter();
-    StopAll(clicksEvent);
+    AudioStops::StopAll(clicksEvent);
 }
 
 void ThiefAudioController::PlayMelody() {
@@ -77,8 +73,8 @@ void ThiefAudioController::PlayMelody() {
 void ThiefAudioController::StopMelody() {
     _melodyStarted = false;
     PushParameter();
-    StopAll(melodyEvent);
-    StopAll(accompanimentEvent);
+    AudioStops::StopAll(melodyEvent);
+    AudioStops::StopAll(accompanimentEvent);
 }
 
 void ThiefAudioController::StartOnCheckpoint() {
@@ -87,7 +83,8 @@ void ThiefAudioController::StartOnCheckpoint() {
 }
 
 void ThiefAudioController::KillAudio() {
-    for (const std::string* name : {&clicksEvent, &melodyEvent, &accompanimentEvent, &steamLoopEvent}) StopAll(*name);
+    for (const std::string* name : {&clicksEvent, &melodyEvent, &accompanimentEvent, &steamLoopEvent})
+        AudioStops::StopAll(*name);
     _clicksStarted = false;
     _melodyStarted = false;
 }

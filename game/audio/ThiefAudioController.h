@@ -45,7 +45,6 @@ public:
 
 private:
     void Post(const std::string& name);
-    void StopAll(const std::string& name);
     void PushParameter();
 
     eng::Ref<eng::GameObject> _sceneAudioObject;

@@ -117,9 +117,10 @@ NavBrushComponent* BaseLocomotion::currentBrush() const { return interpT < 0.5f 
 
 Quaternion BaseLocomotion::Nlerp(Quaternion a, Quaternion b, float t) {
     if (glm::dot(a, b) < 0.0f) b = -b;
-    Quaternion q = a * (1.0f - t) + b * t;
-    float len = glm::length(q);
-    return len > 0.0f ? q / len : a;
+    const Quaternion q = a * (1.0f - t) + b * t;
+    const float len = glm::length(q);
+    // From a zero rotation (a head not yet written) it lands on b.
+    return len > 1e-6f ? q / len : b;
 }
 
 Vector3 BaseLocomotion::characterUp() const { return transform()->up(); }
@@ -722,9 +723,7 @@ Vector3 BaseLocomotion::GetBetweenBrushPosition(float t) {
     NavBoundaryComponent* exit = exitBoundary();
     NavBoundaryComponent* entry = entryBoundary();
     if (!exit || !entry || !target) {
-        Vector3 p = last->GetNavPosition();
-        if (IsDepthReferenceValid(last)) p = CalculateFromDepthReference(p, PositionOf(last->depthReferenceObject.get()));
-        return p;
+        return PointWithDepth(last->GetNavPosition(), last);
     }
     const bool connected = AreTravelBrushesConnected();
     Vector3 join = connected ? (PositionOf(exit) + PositionOf(entry)) * 0.5f
@@ -858,10 +857,13 @@ bool BaseLocomotion::ClipPlaying() const {
     return anim && anim->isPlaying();
 }
 
+Vector3 BaseLocomotion::PointWithDepth(Vector3 p, const NavBrushComponent* brush) const {
+    if (!IsDepthReferenceValid(brush)) return p;
+    return CalculateFromDepthReference(p, PositionOf(brush->depthReferenceObject.get()));
+}
+
 Vector3 BaseLocomotion::BrushPositionWithDepth(const NavBrushComponent* brush) const {
-    Vector3 p = PositionOf(brush);
-    if (IsDepthReferenceValid(brush)) p = CalculateFromDepthReference(p, PositionOf(brush->depthReferenceObject.get()));
-    return p;
+    return PointWithDepth(PositionOf(brush), brush);
 }
 
 Vector3 BaseLocomotion::CameraForward() {

@@ -198,18 +198,21 @@ public:
 
     // The scene's navigation service, or none.
     static NavManager* SceneNavManager();
+    // The main camera's forward axis (+z without a camera).
+    static eng::Vector3 CameraForward();
 
 protected:
-    // Normalised linear interpolation of rotations along the shorter way round.
+    // Normalised linear interpolation of rotations along the shorter way round;
+    // from a zero rotation it lands on b.
     static eng::Quaternion Nlerp(eng::Quaternion a, eng::Quaternion b, float t);
     // Plays a clip on the walker's clip player (nothing without one).
     void PlayClip(std::string_view name);
     // Whether the clip player still plays anything (false without one).
     bool ClipPlaying() const;
+    // A point moved by the brush's depth reference when that applies.
+    eng::Vector3 PointWithDepth(eng::Vector3 p, const NavBrushComponent* brush) const;
     // The brush's position moved by its depth reference when that applies.
     eng::Vector3 BrushPositionWithDepth(const NavBrushComponent* brush) const;
-    // The main camera's forward axis (+z without a camera).
-    static eng::Vector3 CameraForward();
     // Whether this walker is the heroine's.
     bool IsHeroineWalker() const;
     // The stair, ladder and corner phases, timed by their clips.

@@ -5,7 +5,6 @@
 #include <memory>
 #include <numbers>
 
-#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
@@ -25,11 +24,6 @@ void DropShadow::Reflect(eng::TypeBuilder<DropShadow>& t) {
 }
 
 namespace {
-
-Vector3 CameraForward() {
-    eng::Camera* main = eng::Camera::main();
-    return main ? main->transform()->forward() : Vector3(0.0f, 0.0f, 1.0f);
-}
 
 bool IsSlope(const NavBrushComponent* b) { return b->normal.y > 0.0f && b->normal.y < 0.9f; }
 
@@ -156,7 +150,7 @@ void DropShadow::PosParentUpdate() {
             if (glm::length(d) > 0.1f) transform()->SetRotation(eng::math::LookRotation(eng::math::Normalized(d), up));
         }
     }
-    const Vector3 forward = CameraForward();
+    const Vector3 forward = BaseLocomotion::CameraForward();
     transform()->SetPosition(walker->getShadowRootPosition() - forward * cameraOffset);
     bool colorsChanged = false;
     const State st = walker->locoState();

@@ -1,7 +1,6 @@
 #include "game/cloud/CloudFileSystem.h"
 
-#include <algorithm>
-
+#include "engine/store/Files.h"
 #include "engine/store/Folders.h"
 #include "engine/store/SafePath.h"
 #include "engine/store/SettingsStore.h"
@@ -27,7 +26,7 @@ fs::path CloudFileSystem::GetPersistentDataPathForCurrentAccount(bool compareWit
 }
 
 void CloudFileSystem::EnsureFolderExist(const fs::path& path) {
-    if (!path.empty() && !CloudFileUtils::FileExist(path)) CloudFileUtils::CreateFolder(path);
+    if (!path.empty()) CloudFileUtils::CreateFolder(path);
 }
 
 void CloudFileSystem::InitialisePath(bool useDefaultAccountsCheck) {
@@ -79,25 +78,10 @@ void CloudFileSystem::ClearPersistentData() {
     InitialisePath(true);
 }
 
-namespace {
-
-bool Inside(const std::string& folder, const std::string& name, fs::path& out) {
-    if (folder.empty()) return false;
-    auto joined = eng::SafePath::Join(folder, name);
-    if (!joined) return false;
-    out = *joined;
-    return true;
-}
-
-} // namespace
-
 std::vector<std::string> CloudFileSystem::GetAllFilesInFolder(const std::string& folder) {
     std::vector<std::string> out;
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec)) return out;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec)) out.push_back(entry.path().string());
-    std::sort(out.begin(), out.end());
+    if (folder.empty()) return out;
+    for (const fs::path& file : eng::Files::ListFiles(folder)) out.push_back(file.string());
     return out;
 }
 
@@ -109,23 +93,23 @@ std::string CloudFileSystem::Folder(bool cache) const {
 
 bool CloudFileSystem::WriteIn(bool cache, const std::string& name, const std::vector<std::uint8_t>& data,
                               std::string& fullPath) const {
-    fs::path full;
-    if (!Inside(Folder(cache), name, full)) return false;
-    fullPath = full.string();
-    return CloudFileUtils::FileWriteBytes(full, data);
+    const auto full = CloudFileUtils::PathInFolder(Folder(cache), name);
+    if (!full) return false;
+    fullPath = full->string();
+    return CloudFileUtils::FileWriteBytes(*full, data);
 }
 
 bool CloudFileSystem::ReadIn(bool cache, const std::string& name, std::vector<std::uint8_t>& data,
                              std::string& fullPath) const {
-    fs::path full;
-    if (!Inside(Folder(cache), name, full)) return false;
-    fullPath = full.string();
-    return CloudFileUtils::FileReadBytes(full, data);
+    const auto full = CloudFileUtils::PathInFolder(Folder(cache), name);
+    if (!full) return false;
+    fullPath = full->string();
+    return CloudFileUtils::FileReadBytes(*full, data);
 }
 
 bool CloudFileSystem::DeleteIn(bool cache, const std::string& name) const {
-    fs::path full;
-    return Inside(Folder(cache), name, full) && CloudFileUtils::FileDelete(full);
+    const auto full = CloudFileUtils::PathInFolder(Folder(cache), name);
+    return full && CloudFileUtils::FileDelete(*full);
 }
 
 } // namespace CorvaneCommon::Cloud

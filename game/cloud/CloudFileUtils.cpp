@@ -111,25 +111,32 @@ fs::path CloudFileUtils::GetDefaultAccountPersistentData() {
     return GetRootPersistentData() / CloudConstant::DEFAULT_ACCOUNT_FOLDER;
 }
 
+std::string CloudFileUtils::HexDigest(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 std::string CloudFileUtils::AccountFolderName(const std::string& accountId) {
     bool plain = !accountId.empty() && accountId.size() <= 64 && accountId != CloudConstant::DEFAULT_ACCOUNT_FOLDER;
     for (char c : accountId)
         plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
                           c == '-');
-    if (plain) return accountId;
-    // FNV-1a, 64 bits: stable across runs and machines.
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : accountId) {
-        hash ^= c;
-        hash *= 1099511628211ULL;
-    }
-    char text[18];
-    std::snprintf(text, sizeof text, "@%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return plain ? accountId : "@" + HexDigest(accountId);
 }
 
 std::optional<fs::path> CloudFileUtils::AccountFolder(const std::string& accountId) {
     return eng::SafePath::Join(GetRootPersistentData(), AccountFolderName(accountId));
+}
+
+std::optional<fs::path> CloudFileUtils::PathInFolder(const fs::path& folder, const std::string& name) {
+    if (folder.empty()) return std::nullopt;
+    return eng::SafePath::Join(folder, name);
 }
 
 } // namespace CorvaneCommon::Cloud

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CorvaneCommon::Cloud {
@@ -34,12 +35,20 @@ public:
     static std::filesystem::path GetRootPersistentData();
     static std::filesystem::path GetDefaultAccountPersistentData();
 
+    // A stable 64-bit digest (FNV-1a) of the bytes as 16 lower-case hex
+    // digits: the same on every run and machine.
+    static std::string HexDigest(std::string_view bytes);
+
     // The folder name of an account: an id of 1 to 64 letters, digits, '_'
     // or '-' as it is, any other id (and "Default", which is taken) as '@'
     // and a hash of it, so no id can name a path outside CloudSave.
     static std::string AccountFolderName(const std::string& accountId);
     // <root>/<folder name of the id>, through the checked path builder.
     static std::optional<std::filesystem::path> AccountFolder(const std::string& accountId);
+    // <folder>/<name> through the checked path builder; none before the
+    // folder is known (empty) or for a name that would leave it.
+    static std::optional<std::filesystem::path> PathInFolder(const std::filesystem::path& folder,
+                                                             const std::string& name);
 };
 
 } // namespace CorvaneCommon::Cloud

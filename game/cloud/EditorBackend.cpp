@@ -5,7 +5,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/store/SafePath.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/cloud/CloudFileSystem.h"
@@ -44,7 +43,7 @@ void EditorAccountSystem::TriggerAccountChange() {
 }
 
 EditorBaseCloudSystem::EditorBaseCloudSystem(CloudService& service)
-    : BaseCloudSystem(service), _fileSystem(service.GetSystem<CloudFileSystem>()),
+    : BaseCloudSystem(service),
       _editorConfig(dynamic_cast<EditorConfig*>(service.GetComponentData<BaseCloudConfig>())),
       _random(_editorConfig ? _editorConfig->seed : 1u) {}
 
@@ -62,8 +61,7 @@ float EditorBaseCloudSystem::Chance() {
 
 std::string EditorBaseCloudSystem::CopyPath(const std::string& folder, const std::string& id,
                                             const char* suffix) const {
-    if (folder.empty()) return {};
-    auto joined = eng::SafePath::Join(folder, id + suffix);
+    const auto joined = CloudFileUtils::PathInFolder(folder, id + suffix);
     return joined ? joined->string() : std::string();
 }
 
@@ -79,14 +77,8 @@ std::string EditorBaseCloudSystem::GenerateServerTokenFromFile(const std::string
     std::strftime(text, sizeof text, "%d-%m-%Y %H:%M:%S", &utc);
     std::vector<std::uint8_t> bytes;
     CloudFileUtils::FileReadBytes(filePath, bytes);
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (std::uint8_t b : bytes) {
-        hash ^= b;
-        hash *= 1099511628211ULL;
-    }
-    char digest[20];
-    std::snprintf(digest, sizeof digest, "/%016llx", static_cast<unsigned long long>(hash));
-    return std::string(text) + digest;
+    return std::string(text) + "/" +
+           CloudFileUtils::HexDigest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void EditorBaseCloudSystem::Record(const CloudFileData& data, CloudOperationType type, ResponseDelegate callback) {
@@ -225,15 +217,12 @@ void EditorBaseCloudSystem::Handle(const CloudOperation& op) {
     case CloudOperationType::FetchAll: {
         if (Chance() < fail) return Answer(&EditorBaseCloudSystem::OnInternalFetchedAllIds, op.callback, ResultCode::Failure, CloudResponseData(id));
         CloudResponseData all;
-        std::vector<std::string> names;
-        for (const std::string& path : _fileSystem ? _fileSystem->GetAllFilesInFolder(op.folder) : std::vector<std::string>{})
-            names.push_back(fs::path(path).filename().string());
         const std::string suffix = CLOUD_COPY_EXTENSION;
-        for (const std::string& name : names)
-            if (name.size() > suffix.size() && name.ends_with(suffix)) {
-                const std::string path = (fs::path(op.folder) / name).string();
+        for (const std::string& path : CloudFileSystem::GetAllFilesInFolder(op.folder)) {
+            const std::string name = fs::path(path).filename().string();
+            if (name.size() > suffix.size() && name.ends_with(suffix))
                 all.AddFileMetaData(name.substr(0, name.size() - suffix.size()), path, GenerateServerTokenFromFile(path));
-            }
+        }
         bool anyConflict = false;
         for (const CloudFileData& entry : std::vector<CloudFileData>(all._fileData))
             if (Chance() < conflict) {

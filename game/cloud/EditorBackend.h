@@ -17,8 +17,6 @@
 
 namespace CorvaneCommon::Cloud {
 
-class CloudFileSystem;
-
 class EditorConfig : public BaseCloudConfig {
 public:
     float failProbability = 0;
@@ -104,7 +102,6 @@ private:
     std::string CopyPath(const std::string& folder, const std::string& id, const char* suffix) const;
 
     std::map<std::string, CloudOperation> _fakeOperations;
-    CloudFileSystem* _fileSystem = nullptr;
     float _minTime = 0.1f;
     float _maxTime = 0.2f;
     std::function<std::vector<std::uint8_t>()> _dataGenerator;

@@ -67,9 +67,10 @@ void SyncCloudSystem::SendRemembered() {
     if (_pendingUploads.empty() || !_uploadSystem || !_uploadSystem->HasRoom() ||
         (_downloadSystem && _downloadSystem->ListingRequested()))
         return;
+    const LocalStorageData* local = _service.GetComponentData<LocalStorageData>();
     std::vector<std::string> ids;
     for (const std::string& id : _pendingUploads)
-        if (!HasConflict(id) && _service.GetComponentData<LocalStorageData>()->ContainsId(id)) ids.push_back(id);
+        if (!HasConflict(id) && local && local->ContainsId(id)) ids.push_back(id);
     _pendingUploads.clear();
     if (!ids.empty()) _uploadSystem->UploadIds(ids, nullptr);
 }
@@ -186,16 +187,20 @@ bool SyncCloudSystem::HasConflict(const std::string& id) {
     return _fileStorageSystem && _fileStorageSystem->HasConflict(id);
 }
 
-void SyncCloudSystem::ResolveWithLocal(const std::string& id, SyncResponse cb) {
-    if (!_fileStorageSystem) return Answer(cb, ResultCode::Failure, id);
-    const bool flagged = _fileStorageSystem->HasConflictedFlag(id);
-    _fileStorageSystem->ResolveLocal(id);
+void SyncCloudSystem::SendResolution(const std::string& id, bool flagged, SyncResponse cb) {
     if (IsOffline()) {
         _pendingUploads.insert(id);
         return Answer(cb, ResultCode::Success, id);
     }
     if (flagged && _resolveSystem) _resolveSystem->ResolveId(id, std::move(cb));
     else if (_uploadSystem) _uploadSystem->UploadId(id, std::move(cb));
+}
+
+void SyncCloudSystem::ResolveWithLocal(const std::string& id, SyncResponse cb) {
+    if (!_fileStorageSystem) return Answer(cb, ResultCode::Failure, id);
+    const bool flagged = _fileStorageSystem->HasConflictedFlag(id);
+    _fileStorageSystem->ResolveLocal(id);
+    SendResolution(id, flagged, std::move(cb));
 }
 
 void SyncCloudSystem::ResolveWithCloud(const std::string& id, SyncResponse cb) {
@@ -215,12 +220,7 @@ void SyncCloudSystem::ResolveWithMerge(const std::string& id, ICloudMetadata& me
     if (!_fileStorageSystem) return Answer(cb, ResultCode::Failure, id);
     const bool flagged = _fileStorageSystem->HasConflictedFlag(id);
     if (!_fileStorageSystem->ResolveMerge(id, meta, data)) return Answer(cb, ResultCode::Failure, id);
-    if (IsOffline()) {
-        _pendingUploads.insert(id);
-        return Answer(cb, ResultCode::Success, id);
-    }
-    if (flagged && _resolveSystem) _resolveSystem->ResolveId(id, std::move(cb));
-    else if (_uploadSystem) _uploadSystem->UploadId(id, std::move(cb));
+    SendResolution(id, flagged, std::move(cb));
 }
 
 std::vector<std::string> SyncCloudSystem::GetIds() {

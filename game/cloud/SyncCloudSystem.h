@@ -103,6 +103,10 @@ private:
     void OnInternalDownloadAllFinished(ResultCode result, const std::vector<std::string>& ids);
     void OnConflicted(const CloudResponseData& response);
     void SendRemembered();
+    // Sends a local file that now settles a conflict: through the resolve
+    // queue when the cloud flagged the conflict, else as an upload; offline,
+    // it waits with the other uploads.
+    void SendResolution(const std::string& id, bool flagged, SyncResponse cb);
 
     CloudService& _service;
     SyncFileOperationSystem* _fileStorageSystem = nullptr;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/store/SafePath.h"
 #include "game/cloud/CloudConfig.h"
 #include "game/cloud/CloudFileUtils.h"
 #include "game/cloud/CloudPreferences.h"
@@ -23,6 +22,10 @@ CloudPreferences* SyncFileOperationSystem::preferences() const {
 std::string SyncFileOperationSystem::Extension() const {
     const CloudConfig* config = _service.GetComponentData<CloudConfig>();
     return config ? config->SaveFileExtension : std::string("sav");
+}
+
+ResultCode SyncFileOperationSystem::LocalSuccess(const std::string& id) const {
+    return cache() && cache()->ContainsId(id) ? ResultCode::SuccessWithConflict : ResultCode::Success;
 }
 
 void SyncFileOperationSystem::Initialise() {
@@ -49,9 +52,9 @@ void SyncFileOperationSystem::Refresh(FileStorageData& storage, const std::strin
 }
 
 namespace {
+// The checked path as text; empty when it is refused.
 std::string Under(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return {};
-    auto joined = eng::SafePath::Join(folder, name);
+    const auto joined = CloudFileUtils::PathInFolder(folder, name);
     return joined ? joined->string() : std::string();
 }
 } // namespace
@@ -71,7 +74,7 @@ ResultCode SyncFileOperationSystem::Save(const std::string& id, ICloudMetadata& 
     const std::string path = GenerateLocalStoragePathFromId(id);
     if (path.empty() || !SyncFileWriter::WriteFile(path, metadata, data)) return ResultCode::Failure;
     if (auto* l = local()) l->AddFile(id, path);
-    return cache() && cache()->ContainsId(id) ? ResultCode::SuccessWithConflict : ResultCode::Success;
+    return LocalSuccess(id);
 }
 
 ResultCode SyncFileOperationSystem::Load(const std::string& id, std::shared_ptr<CloudMetadata>& metadata,
@@ -80,14 +83,14 @@ ResultCode SyncFileOperationSystem::Load(const std::string& id, std::shared_ptr<
     data.clear();
     if (!local() || !local()->ContainsId(id)) return ResultCode::FailureItemNotInLocal;
     if (!SyncFileReader::ReadFile(local()->GetPath(id), metadata, data)) return ResultCode::Failure;
-    return cache() && cache()->ContainsId(id) ? ResultCode::SuccessWithConflict : ResultCode::Success;
+    return LocalSuccess(id);
 }
 
 ResultCode SyncFileOperationSystem::Load(const std::string& id, std::shared_ptr<CloudMetadata>& metadata) {
     metadata.reset();
     if (!local() || !local()->ContainsId(id)) return ResultCode::FailureItemNotInLocal;
     if (!SyncFileReader::ReadFileMetadata(local()->GetPath(id), metadata)) return ResultCode::Failure;
-    return cache() && cache()->ContainsId(id) ? ResultCode::SuccessWithConflict : ResultCode::Success;
+    return LocalSuccess(id);
 }
 
 bool SyncFileOperationSystem::HasConflict(const std::string& id) const {
@@ -103,12 +106,10 @@ bool SyncFileOperationSystem::GetConflict(const std::string& id, std::shared_ptr
                                           std::shared_ptr<CloudMetadata>& cloudMetadata,
                                           std::vector<std::uint8_t>& cloudData) {
     localMetadata.reset();
-    cloudMetadata.reset();
     localData.clear();
-    cloudData.clear();
-    bool readLocal = false, readCloud = false;
-    if (local() && local()->ContainsId(id)) readLocal = SyncFileReader::ReadFile(local()->GetPath(id), localMetadata, localData);
-    if (cache() && cache()->ContainsId(id)) readCloud = SyncFileReader::ReadFile(cache()->GetPath(id), cloudMetadata, cloudData);
+    const bool readLocal =
+        local() && local()->ContainsId(id) && SyncFileReader::ReadFile(local()->GetPath(id), localMetadata, localData);
+    const bool readCloud = GetConflictFromCache(id, cloudMetadata, cloudData);
     return readLocal && readCloud;
 }
 

@@ -62,6 +62,9 @@ private:
     LocalCacheData* cache() const;
     CloudPreferences* preferences() const;
     std::string Extension() const;
+    // What a local write or read of the id that worked answers: a conflict
+    // while a cloud copy of it waits in the cache.
+    ResultCode LocalSuccess(const std::string& id) const;
 
     CloudService& _service;
 };

@@ -99,10 +99,10 @@ void CursorRenderer::SetEnabledState() { cursorMaterial().SetFloat("_Alpha", 1.0
 void CursorRenderer::SetDisabledState() { cursorMaterial().SetFloat("_Alpha", 0.5f); }
 
 void CursorRenderer::Click(bool state) {
-    const CursorPref& p = pref();
     const bool accepted = InputAccepted();
-    _targetSize = !state ? p.maxSize : (accepted ? p.clickedSize : p.clickedSizeInputDisabled);
-    _targetFill = state && accepted ? p.maxFill : p.minFill;
+    if (accepted) SetEnabledClick(state);
+    else SetDisabledClick(state);
+    Fill(state, accepted);
 }
 
 void CursorRenderer::Fill(bool state, bool inputEnabled) {

@@ -25,7 +25,6 @@ void UICursorSimulator::ResetCursorToCenter() {
 
 void UICursorSimulator::Update() {
     _pointer.position = _targetPosition;
-    _results.clear();
     if (eng::GameObject* pressed = _hitObject.get()) eng::PointerEvents::Execute(pressed, _pointer, &eng::IDragHandler::OnDrag);
     if (DrawDebugCursor* overlay = _drawDebugCursor.get()) overlay->Draw(_targetPosition, _cursorColor, _cursorSize);
 }

@@ -111,7 +111,7 @@ DevPanelRow* DeveloperPanel::AddSlider(float initValue, float min, float max, co
     DevPanelRow* row = AddRow(DevPanelRow::Kind::Slider, name, parent);
     row->maxValue = max;
     row->minValue = min;
-    row->value = std::clamp(initValue, min, std::max(min, max));
+    row->SetValue(initValue);  // no handler yet: only the clamp applies
     return row;
 }
 

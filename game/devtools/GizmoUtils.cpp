@@ -9,18 +9,16 @@
 namespace {
 constexpr int kAngleArcSides = 32;
 
-eng::Vector3 Direction(eng::Vector3 v) { return eng::math::Magnitude(v) < 0.00001f ? eng::Vector3(0.0f) : eng::math::Normalized(v); }
-
 // The radial direction turned by the angle about the normal.
 eng::Vector3 Turned(eng::Vector3 normal, eng::Vector3 radialDir, float angle) {
-    return eng::math::Rotate(eng::math::AngleAxis(angle, Direction(normal)), Direction(radialDir));
+    return eng::math::Rotate(eng::math::AngleAxis(angle, eng::math::Normalized(normal)), eng::math::Normalized(radialDir));
 }
 } // namespace
 
 void GizmoUtils::DrawRectangle(eng::Vector3 position, float width, float height, eng::Vector3 normal,
                                eng::Vector3 heightDirection) {
-    const eng::Vector3 h = Direction(heightDirection);
-    const eng::Vector3 w = eng::math::Cross(Direction(normal), h);
+    const eng::Vector3 h = eng::math::Normalized(heightDirection);
+    const eng::Vector3 w = eng::math::Cross(eng::math::Normalized(normal), h);
     const eng::Vector3 hw = w * (width * 0.5f), hh = h * (height * 0.5f);
     const eng::Vector3 corners[4] = {position - hw - hh, position + hw - hh, position + hw + hh, position - hw + hh};
     for (int i = 0; i < 4; ++i) Gizmos::DrawLine(corners[i], corners[(i + 1) % 4]);
@@ -63,7 +61,7 @@ void GizmoUtils::DrawCircle(eng::Vector3 position, eng::Vector3 normal, float ra
 
 void GizmoUtils::DrawAngleLines(eng::Vector3 position, eng::Vector3 normal, eng::Vector3 radialDir, float radius,
                                 float angle) {
-    Gizmos::DrawLine(position + Direction(radialDir) * radius, position);
+    Gizmos::DrawLine(position + eng::math::Normalized(radialDir) * radius, position);
     Gizmos::DrawLine(position + Turned(normal, radialDir, angle) * radius, position);
 }
 
@@ -78,9 +76,9 @@ void GizmoUtils::DrawArcAndHead(eng::Vector3 position, eng::Vector3 normal, eng:
     const float arcRadius = radius * arrowRadius;
     DrawCircleArc(kAngleArcSides, position, normal, radialDir, arcRadius, angle);
     const eng::Vector3 end = position + Turned(normal, radialDir, angle) * arcRadius;
-    eng::Vector3 t = Direction(end - position);
+    eng::Vector3 t = eng::math::Normalized(end - position);
     if (angle < 0) t = -t;
-    const eng::Vector3 n = Direction(normal);
+    const eng::Vector3 n = eng::math::Normalized(normal);
     const eng::Vector3 head = eng::math::Rotate(eng::math::AngleAxis(45.0f, n), eng::math::Cross(n, t));
     Gizmos::DrawLine(end, end + head * (radius * arrowHeadLength));
 }
@@ -99,8 +97,8 @@ void GizmoUtils::DrawCenteredAngle(eng::Vector3 position, eng::Vector3 normal, e
 
 void GizmoUtils::DrawArrowFromTo(eng::Vector3 from, eng::Vector3 to, eng::Vector3 normal, float arrowHeadLength) {
     Gizmos::DrawLine(from, to);
-    const eng::Vector3 d = Direction(to - from);
-    const eng::Vector3 s = eng::math::Cross(Direction(normal), d);
+    const eng::Vector3 d = eng::math::Normalized(to - from);
+    const eng::Vector3 s = eng::math::Cross(eng::math::Normalized(normal), d);
     Gizmos::DrawRay(to, (s - d) * arrowHeadLength);
     Gizmos::DrawRay(to, (-s - d) * arrowHeadLength);
 }

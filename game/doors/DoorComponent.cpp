@@ -1,5 +1,7 @@
 #include "game/doors/DoorComponent.h"
 
+#include <initializer_list>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/audio/AudioEvents.h"
@@ -11,9 +13,9 @@
 #include "game/character/CharacterLocomotion.h"
 #include "game/character/PlayerInput.h"
 #include "game/core/D.h"
+#include "game/movers/NavBracket.h"
 #include "game/nav/NavBoundaryComponent.h"
 #include "game/nav/NavBrushComponent.h"
-#include "game/nav/NavManager.h"
 #include "game/scene/GameScene.h"
 #include "game/services/AnalyticsTrigger.h"
 
@@ -48,18 +50,6 @@ void DoorComponent::Reflect(eng::TypeBuilder<DoorComponent>& t) {
         .Target("UnmuteDoors", &DoorComponent::UnmuteDoors)
         .Target("NotifyDelayedExit", &DoorComponent::NotifyDelayedExit);
 }
-
-namespace {
-
-void Began(eng::GameObject* go) {
-    if (NavManager* nav = GameScene::navManager()) nav->NotifyReconfigurationBegan(go);
-}
-
-void Ended() {
-    if (NavManager* nav = GameScene::navManager()) nav->NotifyReconfigurationEnded();
-}
-
-} // namespace
 
 NavBrushComponent* DoorComponent::entryBrush() const {
     NavBoundaryComponent* b = entryBoundary.get();
@@ -161,26 +151,16 @@ void DoorComponent::NotifyDelayedExit() {
     _pendingExit = false;
 }
 
-void DoorComponent::CloseAndLockDoor() {
-    Began(gameObject());
-    if (NavBrushComponent* brush = entryBrush()) brush->gameObject()->SetActive(false);
-    if (DoorComponent* other = connectedDoor.get())
-        if (NavBrushComponent* brush = other->entryBrush()) brush->gameObject()->SetActive(false);
-    Ended();
-}
-
-void DoorComponent::UnlockDoor() {
-    Began(gameObject());
-    if (NavBrushComponent* brush = entryBrush()) {
-        brush->gameObject()->SetActive(true);
-        brush->UpdateBoundaryZones();
+void DoorComponent::SetEntryBrushesActive(bool active) {
+    NavBracket bracket;
+    bracket.Open(gameObject());
+    for (DoorComponent* door : {this, connectedDoor.get()}) {
+        NavBrushComponent* brush = door ? door->entryBrush() : nullptr;
+        if (!brush) continue;
+        brush->gameObject()->SetActive(active);
+        if (active) brush->UpdateBoundaryZones();
     }
-    if (DoorComponent* other = connectedDoor.get())
-        if (NavBrushComponent* brush = other->entryBrush()) {
-            brush->gameObject()->SetActive(true);
-            brush->UpdateBoundaryZones();
-        }
-    Ended();
+    bracket.Close();
 }
 
 void DoorComponent::StartSequence(ActionSequence& sequence) { StartRoutine(sequence.DoSequence()); }

@@ -58,8 +58,8 @@ public:
     void NotifyDelayedExit();
 
     // ---- action targets ----
-    void CloseAndLockDoor();
-    void UnlockDoor();
+    void CloseAndLockDoor() { SetEntryBrushesActive(false); }
+    void UnlockDoor() { SetEntryBrushesActive(true); }
     void ExitFromDoor() { autoExit = true; }
     void DisableAutoExit() { autoExit = false; }
     void EnableLockOnExit() { lockOnExit = true; }
@@ -71,6 +71,9 @@ public:
     void Update() override;
 
 private:
+    // Locks or unlocks this door and its partner (their entry brushes) in one
+    // navigation reconfiguration.
+    void SetEntryBrushesActive(bool active);
     void ClearTeleportConnection();
     void StartSequence(ActionSequence& sequence);
     bool SoundAllowed(bool instant) const;

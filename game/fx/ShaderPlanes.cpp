@@ -9,6 +9,14 @@ eng::Material* CopyOf(const eng::Ref<MaterialInstantiator>& inst) {
     return inst ? inst->instantiatedMaterial().get() : nullptr;
 }
 
+// Keeps the normal of the named plane and gives it a new d; the plane as written.
+eng::Vector4 MovePlane(eng::Material& copy, const std::string& name, float d) {
+    eng::Vector4 plane = copy.GetVector(name);
+    plane.w = d;
+    copy.SetVector(name, plane);
+    return plane;
+}
+
 } // namespace
 
 void ClipOrigin::Reflect(eng::TypeBuilder<ClipOrigin>& t) {
@@ -39,9 +47,8 @@ void ClipPlaneFollow::Start() {
 void ClipPlaneFollow::LateUpdate() {
     eng::Material* copy = CopyOf(materialInstantiator);
     if (!copy || !followThis) return;
-    plane = copy->GetVector(planeParameterName);
-    plane.w = useLocalY ? followThis->localPosition().y : followThis->position().y;
-    copy->SetVector(planeParameterName, plane);
+    const float height = useLocalY ? followThis->localPosition().y : followThis->position().y;
+    plane = MovePlane(*copy, planeParameterName, height);
 }
 
 void FogPlaneFollow::Reflect(eng::TypeBuilder<FogPlaneFollow>& t) {
@@ -53,9 +60,7 @@ void FogPlaneFollow::Reflect(eng::TypeBuilder<FogPlaneFollow>& t) {
 void FogPlaneFollow::LateUpdate() {
     eng::Material* copy = CopyOf(materialInstantiator);
     if (!copy || !followThis) return;
-    plane = copy->GetVector("_Plane");
-    plane.w = -followThis->position().y;
-    copy->SetVector("_Plane", plane);
+    plane = MovePlane(*copy, "_Plane", -followThis->position().y);
 }
 
 void ShaderValueIncrement::Reflect(eng::TypeBuilder<ShaderValueIncrement>& t) {

@@ -2,9 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
-#include "game/nav/NavManager.h"
 #include "game/pieces/Rotatable.h"
-#include "game/scene/GameScene.h"
 
 void GearRotator::Reflect(eng::TypeBuilder<GearRotator>& t) {
     t.Base<eng::Behaviour>()
@@ -37,10 +35,8 @@ void GearRotator::LateUpdate() {
     bool moving = source->dragging() || source->snapping();
     if (moving == _isMoving) return;
     _isMoving = moving;
-    if (NavManager* nav = GameScene::navManager()) {
-        if (moving) nav->NotifyReconfigurationBegan(gameObject());
-        else nav->NotifyReconfigurationEnded();
-    }
+    if (moving) _nav.Open(gameObject());
+    else _nav.Close();
 }
 
 ENG_REGISTER_TYPE(GearRotator);

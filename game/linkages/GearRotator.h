@@ -5,6 +5,7 @@
 // when it stops.
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/movers/NavBracket.h"
 
 namespace eng { template <class T> class TypeBuilder; }
 class Rotatable;
@@ -25,4 +26,7 @@ public:
     float _initialSourceAngle = 0.0f;
     float _initialAngle = 0.0f;
     bool _isMoving = false;
+
+private:
+    NavBracket _nav;
 };

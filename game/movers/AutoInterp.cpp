@@ -64,23 +64,10 @@ float AutoInterp::GetNormalizedAmount(float startTime) const {
 
 void AutoInterp::Update() {
     if (snapping) {
-        if (snapDuration == 0.0f) {
-            interpAmount = 1.0f;
-            snapping = false;
-            return;
-        }
-        float a = (eng::Time::time() - _snapStartTime) / snapDuration;
-        if (a < 0.0f) {
-            interpAmount = 0.0f;
-        } else if (a >= 1.0f) {
-            interpAmount = 1.0f;
-            snapping = false;
-        } else {
-            interpAmount = a;
-        }
+        interpAmount = GetNormalizedAmount(_snapStartTime);
+        if (interpAmount >= 1.0f) snapping = false;
     } else if (reverting) {
-        float a = snapDuration == 0.0f ? 1.0f : std::clamp((eng::Time::time() - _snapStartTime) / snapDuration, 0.0f, 1.0f);
-        interpAmount = 1.0f - a;
+        interpAmount = 1.0f - GetNormalizedAmount(_snapStartTime);
         if (interpAmount <= 0.0f) reverting = false;
     }
 }

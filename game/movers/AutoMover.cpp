@@ -163,30 +163,16 @@ eng::Vector3 AutoMover::GetTargetPosition(bool forward, float t) {
 void AutoMover::Update() { MoverUpdate(); }
 
 void AutoMover::MoverUpdate() {
-    bool feed = false;
-    if (isSnapping) {
-        float t = GetNormalizedTime(_snapStartTime);
-        if (t >= 1.0f) {
-            SetTargetPosition(GetTargetPosition(true, 1.0f));
-            isSnapping = false;
-            if (refreshNavOnTrigger) _nav.Close();
-            feed = isReverting;
-        } else {
-            SetTargetPosition(GetTargetPosition(true, t));
-            feed = true;
-        }
-    } else if (isReverting) {
-        float t = GetNormalizedTime(_snapStartTime);
-        if (t >= 1.0f) {
-            SetTargetPosition(GetTargetPosition(false, 1.0f));
-            isReverting = false;
-            if (refreshNavOnTrigger) _nav.Close();
-        } else {
-            SetTargetPosition(GetTargetPosition(false, t));
-            feed = true;
-        }
+    if (!isSnapping && !isReverting) return;
+    const bool forward = isSnapping;
+    const float t = GetNormalizedTime(_snapStartTime);
+    SetTargetPosition(GetTargetPosition(forward, t));
+    if (t >= 1.0f) {
+        (forward ? isSnapping : isReverting) = false;
+        if (refreshNavOnTrigger) _nav.Close();
     }
-    if (feed) FeedAudio();
+    // A forward move that ends with a reverse already asked for still sounds.
+    if (isSnapping || isReverting) FeedAudio();
 }
 
 void AutoMover::FeedAudio() {

@@ -164,13 +164,9 @@ eng::Routine AutoRotator::ReverseMove() {
 }
 
 eng::Routine AutoRotator::Toggle() {
-    if (_lastMoveForward) {
-        StartReverseMove();
-        if (reverting) co_yield WaitForMoveEnd();
-    } else {
-        StartMove();
-        if (snapping) co_yield WaitForMoveEnd();
-    }
+    if (_lastMoveForward) StartReverseMove();
+    else StartMove();
+    if (snapping || reverting) co_yield WaitForMoveEnd();
 }
 
 void AutoRotator::EndRotator() {

@@ -81,7 +81,7 @@ void AutoScaleChanger::ScaleUpdate() {
     if (!snapping && !reverting) return;
     const bool forward = snapping;
     const float t = GetNormalizedTime(_snapStartTime);
-    targetTransform()->SetLocalScale(GetTargetPosition(forward, t < 1.0f ? t : 1.0f));
+    targetTransform()->SetLocalScale(GetTargetPosition(forward, t));
     if (t < 1.0f) return;
     if (forward) snapping = false;
     else reverting = false;

@@ -10,14 +10,6 @@
 #include "game/nsided/NSidedMarkers.h"
 #include "game/scene/GameScene.h"
 
-namespace {
-
-void SetCameraEnabled(eng::Transform* room, bool enabled) {
-    if (eng::Camera* camera = nsided::RoomCamera(room)) camera->SetEnabled(enabled);
-}
-
-} // namespace
-
 void CameraViewportController::Reflect(eng::TypeBuilder<CameraViewportController>& t) {
     t.Base<TriggerItem>()
         .Field("_roots", &CameraViewportController::_roots)
@@ -31,6 +23,31 @@ void CameraViewportController::Reflect(eng::TypeBuilder<CameraViewportController
         .Target("KillMainCamera", &CameraViewportController::KillMainCamera)
         .Target("ShowOnlyFinalRoom", &CameraViewportController::ShowOnlyFinalRoom)
         .Target("UpdateQuennaCurrentRoom", &CameraViewportController::UpdateQuennaCurrentRoom);
+}
+
+CameraViewportController::RoomParts& CameraViewportController::PartsOf(eng::Transform* room) {
+    for (RoomParts& parts : _parts)
+        if (parts.room.get() == room) return parts;
+    return _parts.emplace_back(RoomParts{room, {}, {}});
+}
+
+// A missing room is not kept: the lookup reports it each time, as before.
+eng::Camera* CameraViewportController::CameraOf(eng::Transform* room) {
+    if (!room) return nsided::RoomCamera(room);
+    RoomParts& parts = PartsOf(room);
+    if (!parts.camera) parts.camera = nsided::RoomCamera(room);
+    return parts.camera.get();
+}
+
+eng::Transform* CameraViewportController::ForwardOf(eng::Transform* room) {
+    if (!room) return nsided::ForwardMarker(room);
+    RoomParts& parts = PartsOf(room);
+    if (!parts.forward) parts.forward = nsided::ForwardMarker(room);
+    return parts.forward.get();
+}
+
+void CameraViewportController::SetCameraEnabled(eng::Transform* room, bool enabled) {
+    if (eng::Camera* camera = CameraOf(room)) camera->SetEnabled(enabled);
 }
 
 void CameraViewportController::Start() {
@@ -56,7 +73,7 @@ void CameraViewportController::ShowOnlyFinalRoom() {
         SetCameraEnabled(root, front);
         root->SetPosition(front ? eng::Vector3{0.0f} : GetOffPosition(i));
     }
-    if (eng::Camera* camera = nsided::RoomCamera(frontRoot.get())) camera->clearFlags = eng::CameraClearFlags::Depth;
+    if (eng::Camera* camera = CameraOf(frontRoot.get())) camera->clearFlags = eng::CameraClearFlags::Depth;
 }
 
 void CameraViewportController::UpdateQuennaCurrentRoom() {
@@ -103,8 +120,8 @@ void CameraViewportController::LateUpdate() {
         return;
     }
     SetCameraEnabled(rear, true);
-    eng::Transform* rearMarker = nsided::ForwardMarker(rear);
-    eng::Transform* frontMarker = nsided::ForwardMarker(front);
+    eng::Transform* rearMarker = ForwardOf(rear);
+    eng::Transform* frontMarker = ForwardOf(front);
     if (rearMarker && frontMarker &&
         glm::dot(rearMarker->forward(), forwardWS) > glm::dot(frontMarker->forward(), forwardWS)) {
         std::swap(front, rear);
@@ -113,8 +130,8 @@ void CameraViewportController::LateUpdate() {
     }
     rear->SetPosition(_offPosition);
     front->SetPosition(eng::Vector3{0.0f});
-    eng::Camera* rearCamera = nsided::RoomCamera(rear);
-    eng::Camera* frontCamera = nsided::RoomCamera(front);
+    eng::Camera* rearCamera = CameraOf(rear);
+    eng::Camera* frontCamera = CameraOf(front);
     if (!rearCamera || !frontCamera) return;
     rearCamera->clearFlags = frontCamera->clearFlags = eng::CameraClearFlags::Depth;
     rearCamera->depth = -10.0f;

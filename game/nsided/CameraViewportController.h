@@ -46,5 +46,19 @@ public:
     eng::Ref<eng::Transform> rearRoot;
 
 private:
+    // A room's camera and forward marker, kept once found: the late update
+    // asks for both rooms' every frame, and a room is a deep tree to search.
+    struct RoomParts {
+        eng::Ref<eng::Transform> room;
+        eng::Ref<eng::Camera> camera;
+        eng::Ref<eng::Transform> forward;
+    };
+    RoomParts& PartsOf(eng::Transform* room);
+    // nsided::RoomCamera and nsided::ForwardMarker through the kept parts.
+    eng::Camera* CameraOf(eng::Transform* room);
+    eng::Transform* ForwardOf(eng::Transform* room);
+    void SetCameraEnabled(eng::Transform* room, bool enabled);
+
     eng::Ref<eng::Transform> _roomContainingQuenna;
+    std::vector<RoomParts> _parts;
 };

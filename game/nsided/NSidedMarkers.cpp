@@ -43,6 +43,17 @@ eng::Transform* ForwardMarker(eng::Transform* room) {
     return marker ? marker->transform() : nullptr;
 }
 
+std::vector<eng::Ref<eng::Transform>> ForwardMarkers(const std::vector<eng::Ref<eng::Transform>>& rooms) {
+    std::vector<eng::Ref<eng::Transform>> markers;
+    markers.reserve(rooms.size());
+    for (const auto& room : rooms) markers.emplace_back(ForwardMarker(room.get()));
+    return markers;
+}
+
+int CycleBelow(int index, int count) { return index - 1 < 0 ? count - 1 : index - 1; }
+
+int CycleAbove(int index, int count) { return index + 1 > count - 1 ? 0 : index + 1; }
+
 bool RoomFacesView(eng::Transform* room) {
     eng::Transform* marker = ForwardMarker(room);
     return marker && FacesView(marker->forward());

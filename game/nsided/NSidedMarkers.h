@@ -1,6 +1,9 @@
 #pragma once
 // The empty markers a room root carries (only their transforms and presence
 // matter) and the room queries the rotating-rooms scripts share.
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
 
@@ -51,6 +54,11 @@ bool FacesView(eng::Vector3 forward);
 // The room's forward marker under the root (itself included), or null with
 // an error in the log.
 eng::Transform* ForwardMarker(eng::Transform* room);
+// The forward marker of each room, in the rooms' order (null where one has none).
+std::vector<eng::Ref<eng::Transform>> ForwardMarkers(const std::vector<eng::Ref<eng::Transform>>& rooms);
+// The room before / after index in a cycle of count rooms, wrapping at the ends.
+int CycleBelow(int index, int count);
+int CycleAbove(int index, int count);
 // FacesView of the room's forward marker; false when it has none.
 bool RoomFacesView(eng::Transform* room);
 // The frame of the room turns by a further 180 degrees about its y axis.

@@ -15,19 +15,14 @@ void NSidedRegions::Reflect(eng::TypeBuilder<NSidedRegions>& t) {
         .Field("_nextIndex", &NSidedRegions::_nextIndex);
 }
 
-int NSidedRegions::GetIndexBelow(int index) const {
-    return index - 1 < 0 ? static_cast<int>(rooms.size()) - 1 : index - 1;
-}
+int NSidedRegions::GetIndexBelow(int index) const { return nsided::CycleBelow(index, static_cast<int>(rooms.size())); }
 
-int NSidedRegions::GetIndexAbove(int index) const {
-    return index + 1 > static_cast<int>(rooms.size()) - 1 ? 0 : index + 1;
-}
+int NSidedRegions::GetIndexAbove(int index) const { return nsided::CycleAbove(index, static_cast<int>(rooms.size())); }
 
 void NSidedRegions::Start() {
     _forwardWS = nsided::kViewDirection;
     _leftWS = nsided::kLeftDirection;
-    _roomForwards.clear();
-    for (auto& room : rooms) _roomForwards.emplace_back(nsided::ForwardMarker(room.get()));
+    _roomForwards = nsided::ForwardMarkers(rooms);
     Step();
 }
 

@@ -16,9 +16,7 @@ void ReverseRotationFollower::Update() {
     const eng::Transform* target = targetTransform.get();
     if (!target) return;
     const eng::Vector3 angles = target->localEulerAngles();
-    float d = eng::math::Repeat(angles.y - kMirrorYaw, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    transform()->SetLocalEulerAngles({angles.x, kMirrorYaw - d, angles.z});
+    transform()->SetLocalEulerAngles({angles.x, kMirrorYaw - eng::math::DeltaAngle(kMirrorYaw, angles.y), angles.z});
 }
 
 ENG_REGISTER_TYPE(ReverseRotationFollower);

@@ -29,9 +29,8 @@ void StatueLogic::Update() {
     Rotatable* a = statueA.get();
     Rotatable* b = statueB.get();
     if (!a || !b) return;
-    float d = eng::math::Repeat(b->currentAngle() - a->currentAngle(), 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    const bool matched = a->isStationary() && b->isStationary() && d == 0.0f;
+    const bool matched =
+        a->isStationary() && b->isStationary() && eng::math::DeltaAngle(a->currentAngle(), b->currentAngle()) == 0.0f;
     if (matched && !_matched) StartRoutine(statueMatchActions.DoSequence());
     _matched = matched;
 }

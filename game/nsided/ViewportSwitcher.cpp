@@ -60,8 +60,7 @@ bool ViewportSwitcher::Faces(int index) const {
 void ViewportSwitcher::Start() {
     _forwardWS = nsided::kViewDirection;
     _leftWS = nsided::kLeftDirection;
-    _roomForwards.clear();
-    for (auto& room : rooms) _roomForwards.emplace_back(nsided::ForwardMarker(room.get()));
+    _roomForwards = nsided::ForwardMarkers(rooms);
     if (auto* controller = viewPortController.get()) controller->SetRoots(rooms);
 }
 
@@ -138,13 +137,13 @@ void ViewportSwitcher::CheckpointTreeRooms() {
     eng::Transform* fourth = At(rooms, 3, "rooms");
     if (!third || !fourth) return;
     rooms = {fourth, third};
-    _roomForwards = {nsided::ForwardMarker(fourth), nsided::ForwardMarker(third)};
+    _roomForwards = nsided::ForwardMarkers(rooms);
     Restore(2, 0, 1, true, false);
 }
 
-int ViewportSwitcher::GetIndexBelow(int index) const { return index - 1 < 0 ? totalRooms - 1 : index - 1; }
+int ViewportSwitcher::GetIndexBelow(int index) const { return nsided::CycleBelow(index, totalRooms); }
 
-int ViewportSwitcher::GetIndexAbove(int index) const { return index + 1 > totalRooms - 1 ? 0 : index + 1; }
+int ViewportSwitcher::GetIndexAbove(int index) const { return nsided::CycleAbove(index, totalRooms); }
 
 int ViewportSwitcher::GetTreeIndexBelow(int index) {
     const int last = static_cast<int>(trees.size()) - 1;

@@ -37,9 +37,12 @@ void ParticlePlayer::Update() {
     }
     eng::ParticleSystem* ps = target.get();
     if (!ps) return;
-    const bool flowing = section->hasInFlow();
-    if (ps->isPlaying() && !flowing) ps->Stop();
-    else if (!ps->isPlaying() && flowing) ps->Play();
+    PlayWhile(*ps, section->hasInFlow());
+}
+
+void ParticlePlayer::PlayWhile(eng::ParticleSystem& ps, bool on) {
+    if (ps.isPlaying() && !on) ps.Stop();
+    else if (!ps.isPlaying() && on) ps.Play();
 }
 
 ENG_REGISTER_TYPE(ParticlePlayer);

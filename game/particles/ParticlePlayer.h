@@ -20,6 +20,10 @@ public:
     void PlayParticle();
     void StopParticle();
 
+    // Plays the system while `on` and stops it otherwise, touching it only
+    // when that changes.
+    static void PlayWhile(eng::ParticleSystem& ps, bool on);
+
     void Update() override;
 
 private:

@@ -104,7 +104,6 @@ void AddDeveloperPanel() {
     if (!eng::Application::isDevelopmentBuild() || DeveloperPanel::Instance()) return;
     eng::GameObject* object = eng::GameObject::Create("DeveloperPanel");
     eng::DontDestroyOnLoad(object);
-    DeveloperPanel::settings = DeveloperPanelSettings::Load();
     if (auto* panel = object->AddComponent<DeveloperPanel>()) panel->SetCloudFiles(std::make_unique<CloudServiceFiles>());
 }
 

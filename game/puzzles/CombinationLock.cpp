@@ -19,11 +19,9 @@ void CombinationLock::Reflect(eng::TypeBuilder<CombinationLock>& t) {
 float CombinationLock::SignedAngle(float from, float to) { return eng::math::DeltaAngle(from, to); }
 
 void CombinationLock::Start() {
-    if (solution.size() < rotators.size()) {
+    if (solution.size() < rotators.size())
         D::Error("CombinationLock on", gameObject()->name(), "has", solution.size(), "solution angles for",
                  rotators.size(), "rotators; it never opens", gameObject());
-        _reportedMismatch = true;
-    }
 }
 
 void CombinationLock::Update() {

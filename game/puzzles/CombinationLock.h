@@ -23,7 +23,4 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    bool _reportedMismatch = false;
 };

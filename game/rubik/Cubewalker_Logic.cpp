@@ -23,10 +23,7 @@ void Cubewalker_Logic::ToggleHandleSet(const std::vector<eng::Ref<RotatorHandle>
         if (handle) handle->isEnabled = enabled;
 }
 
-eng::Vector3 Cubewalker_Logic::GridAngles(eng::Vector3 euler) {
-    auto snap = [](float a) { return 45.0f * eng::math::RoundHalfEven(a / 45.0f); };
-    return {snap(euler.x), snap(euler.y), snap(euler.z)};
-}
+eng::Vector3 Cubewalker_Logic::GridAngles(eng::Vector3 euler) { return 45.0f * eng::math::RoundHalfEven(euler / 45.0f); }
 
 void Cubewalker_Logic::Snap() {
     if (masterCube) masterCube->SetLocalEulerAngles(GridAngles(masterCube->localEulerAngles()));

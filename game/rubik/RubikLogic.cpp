@@ -74,14 +74,9 @@ Rotatable* RubikLogic::rotator(int face) const {
     }
 }
 
-eng::Vector3 RubikLogic::GridPosition(eng::Vector3 local) {
-    return {eng::math::RoundHalfEven(local.x), eng::math::RoundHalfEven(local.y), eng::math::RoundHalfEven(local.z)};
-}
+eng::Vector3 RubikLogic::GridPosition(eng::Vector3 local) { return eng::math::RoundHalfEven(local); }
 
-eng::Vector3 RubikLogic::GridAngles(eng::Vector3 euler) {
-    auto snap = [](float a) { return 90.0f * eng::math::RoundHalfEven(a / 90.0f); };
-    return {snap(euler.x), snap(euler.y), snap(euler.z)};
-}
+eng::Vector3 RubikLogic::GridAngles(eng::Vector3 euler) { return 90.0f * eng::math::RoundHalfEven(euler / 90.0f); }
 
 void RubikLogic::PutOnGrid(eng::Transform* cube, eng::Transform* parent) {
     cube->SetParent(parent, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -90,7 +91,7 @@ void FfmpegVideoPlayer::FitToCamera() {
     transform()->SetPositionAndRotation(view->position() + view->forward() * distance, view->rotation());
     // Cover the whole view: the taller of the two fits decides the scale.
     const float viewHeight = camera->orthographic ? 2.0f * camera->orthographicSize
-                                                  : 2.0f * distance * std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+                                                  : 2.0f * distance * std::tan(camera->fieldOfView * 0.5f * eng::math::Deg2Rad);
     const float viewWidth = viewHeight * camera->aspect();
     const float spriteHeight = _texture->height() / _renderer->sprite->pixelsPerUnit;
     const float spriteWidth = _texture->width() / _renderer->sprite->pixelsPerUnit;

@@ -11,9 +11,7 @@ void RotationToTexturePan::Reflect(eng::TypeBuilder<RotationToTexturePan>& t) {
 }
 
 void RotationToTexturePan::Start() {
-    if (!rend || !rend->sharedMaterial()) return;
-    _instancedMat = std::make_shared<eng::Material>(*rend->sharedMaterial());
-    rend->SetSharedMaterial(_instancedMat);
+    if (rend) _instancedMat = rend->material();
 }
 
 void RotationToTexturePan::LateUpdate() {

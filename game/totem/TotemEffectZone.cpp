@@ -17,12 +17,13 @@ void TotemEffectZone::Reflect(eng::TypeBuilder<TotemEffectZone>& t) {
 void TotemEffectZone::Start() {
     _totem = eng::FindObjectOfType<TotemPole>();
     if (TotemPole* totem = _totem.get()) _collider = totem->gameObject()->GetComponent<eng::Collider>();
+    _ownCollider = gameObject()->GetComponent<eng::Collider>();
 }
 
 void TotemEffectZone::Update() {
     TotemPole* totem = _totem.get();
     const eng::Collider* totemCollider = _collider.get();
-    const eng::Collider* own = gameObject()->GetComponent<eng::Collider>();
+    const eng::Collider* own = _ownCollider.get();
     // Without a totem (or either box) there is nothing to test.
     if (!totem || !totemCollider || !own) return;
     if (totemCollider->bounds().Intersects(own->bounds())) {

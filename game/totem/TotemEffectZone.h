@@ -19,8 +19,9 @@ public:
     bool forceHeadLeft = false;
     eng::Ref<TotemPole> _totem;
     bool _totemInZone = false;
-    // The totem's collider.
+    // The totem's collider and this zone's own box, both taken when it starts.
     eng::Ref<eng::Collider> _collider;
+    eng::Ref<eng::Collider> _ownCollider;
 
     void Start() override;
     void Update() override;

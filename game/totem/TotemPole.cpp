@@ -307,19 +307,13 @@ bool TotemPole::IsHigherThanCube() const {
 
 // ---- states ------------------------------------------------------------------------------------------
 
-Vector3 TotemPole::WithDepth(Vector3 p, const NavBrushComponent* brush) const {
-    if (!IsDepthReferenceValid(brush)) return p;
-    return CalculateFromDepthReference(p, brush->depthReferenceObject->transform()->position());
-}
-
 void TotemPole::UpdateIdleState() {
     interpT = 0.0f;
     UpdateIdleClips();
     NavBrushComponent* last = lastValidBrush();
     if (!last) return;
-    const Vector3 p = PositionOf(last);
     AttemptSetTargetBrush();
-    transform()->SetPosition(WithDepth(p, lastValidBrush()));
+    transform()->SetPosition(BrushPositionWithDepth(last));
     ApplyInvariantRotation();
 }
 
@@ -379,17 +373,10 @@ void TotemPole::UpdateWalkState() {
     NavBrushComponent* target = targetBrush();
     if (!last || !target) return;
     NavBoundaryComponent* joint = last->GetConnectionBoundary(target);
-    Vector3 m = joint ? PositionOf(joint) : (PositionOf(last) + PositionOf(target)) * 0.5f;
-    Vector3 from = PositionOf(last);
-    Vector3 to = PositionOf(target);
-    if (IsDepthReferenceValid(last)) {
-        from = WithDepth(from, last);
-        m = WithDepth(m, last);
-    }
-    if (IsDepthReferenceValid(target)) {
-        to = WithDepth(to, target);
-        m = WithDepth(m, target);
-    }
+    const Vector3 m = PointWithDepth(
+        PointWithDepth(joint ? PositionOf(joint) : (PositionOf(last) + PositionOf(target)) * 0.5f, last), target);
+    const Vector3 from = BrushPositionWithDepth(last);
+    const Vector3 to = BrushPositionWithDepth(target);
     if (interpT < 1.0f) {
         float t = interpT;
         if (const AnimationCurveDefinition* curve = MoveCurve.get()) t = curve->curve.Evaluate(interpT);

@@ -117,8 +117,6 @@ private:
     void ApplyInvariantRotation();
     void UpdateIdleClips();
     void UpdateHeadTurn();
-    // A depth-moved point toward the brush's reference object when it is valid.
-    eng::Vector3 WithDepth(eng::Vector3 p, const NavBrushComponent* brush) const;
     bool BrushesJoined(const NavBrushComponent* a, const NavBrushComponent* b) const;
 
     static inline std::vector<eng::Ref<TotemPole>> s_allTotems;

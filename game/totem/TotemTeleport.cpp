@@ -4,7 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/core/D.h"
-#include "game/nav/NavManager.h"
+#include "game/nav/NavBrushComponent.h"
 #include "game/totem/TotemPole.h"
 
 void TotemTeleport::Reflect(eng::TypeBuilder<TotemTeleport>& t) {
@@ -20,12 +20,8 @@ void TotemTeleport::Start() {
 }
 
 void TotemTeleport::Teleport() {
-    TotemPole* totem = targetTotem.get();
-    if (!totem) return;
-    NavManager* nav = BaseLocomotion::SceneNavManager();
-    if (nav) nav->NotifyReconfigurationBegan(totem->gameObject());
-    totem->Teleport(destinationBrush.get(), transform()->rotation());
-    if (nav) nav->NotifyReconfigurationEnded();
+    // The totem's own teleport brackets the move with the rescan it needs.
+    if (TotemPole* totem = targetTotem.get()) totem->Teleport(destinationBrush.get(), transform()->rotation());
 }
 
 ENG_REGISTER_TYPE(TotemTeleport);

@@ -62,8 +62,7 @@ void SetLayoutMarginsFromSafeArea::Update() {
     if (c.top) node->layoutMarginTop += c.topDelta;
     if (c.bottom) node->layoutMarginBottom += c.bottomDelta;
     if (c.top || c.bottom) {
-        node->Unfinalise();
-        node->Layout();
+        node->Relayout();
         node->UpdateIsFinalised();
     }
 }

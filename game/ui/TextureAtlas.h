@@ -12,8 +12,6 @@
 
 #include "engine/math/Math.h"
 
-namespace eng { template <class T> class TypeBuilder; }
-
 struct SubTextureInfo {
     eng::Rect uvRect;
     eng::Vector2 size{0.0f, 0.0f};

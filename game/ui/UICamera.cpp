@@ -121,8 +121,7 @@ void UICamera::OnScreenSizeChanged() {
 void UICamera::UpdateLayout() {
     WriteNavTouchArea(LayoutNavTouchPixels(OrientationOverrideManager::IsLandscape(), IsTablet()));
     UpdateViewControllerLayout(*this);
-    Unfinalise();
-    Layout();
+    Relayout();
 }
 
 void UICamera::InitViewControllerContent(UILayout& layout) {

@@ -50,18 +50,11 @@ eng::Color UIImage::WantedColor() const {
 }
 
 const SubTextureInfo* UIImage::subTexture() {
-    if (!_subTexture && atlas && !subTextureName.empty()) {
-        if (const SubTextureInfo* info = atlas->atlas().Find(subTextureName)) {
-            _subTexture = *info;
-            _contentSize = info->size / static_cast<float>(atlas->atlas().scale());
-        } else {
-            _contentSize = {0.0f, 0.0f};
-        }
-    }
+    if (!_subTexture && atlas && !subTextureName.empty()) TakeSubTexture(atlas->atlas().Find(subTextureName));
     return _subTexture ? &*_subTexture : nullptr;
 }
 
-void UIImage::SetSubTexture(const SubTextureInfo* info) {
+void UIImage::TakeSubTexture(const SubTextureInfo* info) {
     if (info) {
         _subTexture = *info;
         const int scale = atlas ? atlas->atlas().scale() : 1;
@@ -70,6 +63,10 @@ void UIImage::SetSubTexture(const SubTextureInfo* info) {
         _subTexture.reset();
         _contentSize = {0.0f, 0.0f};
     }
+}
+
+void UIImage::SetSubTexture(const SubTextureInfo* info) {
+    TakeSubTexture(info);
     UpdateMesh(false, false, true);
 }
 

@@ -60,6 +60,8 @@ public:
 
 private:
     void FindRenderer();
+    // Keeps the sub-texture (none: clears it) and the content size it gives.
+    void TakeSubTexture(const SubTextureInfo* info);
     eng::Color WantedColor() const;
 
     std::optional<SubTextureInfo> _subTexture;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -43,9 +44,7 @@ void UILayout::Reflect(eng::TypeBuilder<UILayout>& t) {
 }
 
 void UILayout::Awake() {
-    _touchable = gameObject()->GetComponent<UITouchable>();
-    _animationComponent = gameObject()->GetComponent<eng::Animation>();
-    _hasAnimation = _animationComponent.get() != nullptr;
+    FindOwnComponents();
     ReloadCentre();
     if (_layoutFinalised) ApplyPositions(GetLayoutOpacity());
 }
@@ -54,13 +53,17 @@ void UILayout::ReloadCentre() { _centre = transform()->position(); }
 
 // ---- the tree ------------------------------------------------------------------------------
 
-void UILayout::FindChildren() {
-    // Components added after this one woke (code-built trees) are found here too.
+void UILayout::FindOwnComponents() {
     if (!_touchable) _touchable = gameObject()->GetComponent<UITouchable>();
     if (!_animationComponent) {
         _animationComponent = gameObject()->GetComponent<eng::Animation>();
         _hasAnimation = _animationComponent.get() != nullptr;
     }
+}
+
+void UILayout::FindChildren() {
+    // Components added after this one woke (code-built trees) are found here too.
+    FindOwnComponents();
     _content = nullptr;
     _childLayouts.clear();
     for (UILayout* p = _parentLayout.get(); p; p = p->_parentLayout.get()) {
@@ -252,6 +255,11 @@ void UILayout::Unfinalise() {
         if (UILayout* c = child.get()) c->Unfinalise();
 }
 
+void UILayout::Relayout() {
+    Unfinalise();
+    Layout();
+}
+
 bool UILayout::UpdateIsFinalised() {
     eng::Animation* animation = _hasAnimation ? _animationComponent.get() : nullptr;
     if (animation && animation->isPlaying()) {
@@ -300,19 +308,9 @@ void UILayout::ApplyPositions(float parentOpacity) {
         if (UILayout* c = child.get()) c->ApplyPositions(opacity * parentOpacity);
 }
 
-void UILayout::SetPosX(float x) {
-    if (x == _centre.x) return;
-    _centre.x = x;
-    _centre.z = transform()->position().z;
-    transform()->SetPosition(_centre);
-}
+void UILayout::SetPosX(float x) { SetCentre({x, _centre.y, 0.0f}); }
 
-void UILayout::SetPosY(float y) {
-    if (y == _centre.y) return;
-    _centre.y = y;
-    _centre.z = transform()->position().z;
-    transform()->SetPosition(_centre);
-}
+void UILayout::SetPosY(float y) { SetCentre({_centre.x, y, 0.0f}); }
 
 void UILayout::SetCentre(eng::Vector3 c) {
     if (c.x == _centre.x && c.y == _centre.y) return;

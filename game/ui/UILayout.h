@@ -72,6 +72,8 @@ public:
     // Lays out the subtree; nothing when finalised or when a size mode is MatchParent.
     void Layout();
     void Unfinalise();
+    // Unfinalises the subtree and lays it out again.
+    void Relayout();
     bool UpdateIsFinalised();
     virtual bool LayoutX();
     virtual bool LayoutY();
@@ -133,6 +135,8 @@ private:
     bool GetContentSize(Axis axis, float& size);
     void Align(Axis axis);
     void ReloadCentre();
+    // The touch area and clip on this node's object, once each is there.
+    void FindOwnComponents();
     void RunPasses();
 
     eng::Ref<UILayout> _parentLayout;

@@ -57,8 +57,7 @@ void UIScrollView::SetScrollValueText(const std::string& value) {
 void UIScrollView::OnScrollValueChanged() {
     if (UILayout* inner = content.get()) {
         inner->layoutMarginTop = -_scrollValue;
-        inner->Unfinalise();
-        inner->Layout();
+        inner->Relayout();
     }
     UpdateScrollBar();
 }
@@ -77,8 +76,7 @@ void UIScrollView::UpdateScrollBar() {
         marker->layoutHeight = viewHeight * std::min(1.0f, viewHeight / contentHeight);
         marker->layoutMarginTop = _scrollValue / contentHeight * viewHeight;
     }
-    marker->Unfinalise();
-    marker->Layout();
+    marker->Relayout();
 }
 
 ENG_REGISTER_TYPE(UIScrollView);

@@ -51,12 +51,15 @@ void UITextureAtlas::Load() {
                  this);
         return;
     }
+    auto readDescription = [](const std::string& name) -> std::optional<std::string> {
+        if (auto file = ResourceFile(name, ".json"); file && eng::Files::Exists(*file)) return eng::Files::ReadAll(*file);
+        return std::nullopt;
+    };
     std::string chosen = WantsDoubleResolution() ? resourceName + "2x" : resourceName;
-    std::optional<std::string> text;
-    if (auto file = ResourceFile(chosen, ".json"); file && eng::Files::Exists(*file)) text = eng::Files::ReadAll(*file);
+    std::optional<std::string> text = readDescription(chosen);
     if (!text && chosen != resourceName) {
         chosen = resourceName;
-        if (auto file = ResourceFile(chosen, ".json"); file && eng::Files::Exists(*file)) text = eng::Files::ReadAll(*file);
+        text = readDescription(chosen);
     }
     const std::string base = std::string(kFolder) + "/" + resourceName;
     _atlasMaterial = eng::LoadSharedMaterial(base + "_mat");

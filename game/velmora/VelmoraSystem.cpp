@@ -1,11 +1,10 @@
 #include "game/velmora/VelmoraSystem.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <utility>
 
+#include "engine/store/Files.h"
 #include "game/cloud/CloudService.h"
 #include "game/cloud/PathData.h"
 
@@ -86,16 +85,23 @@ CloudResponseData VelmoraSystem::ResponseFor(const std::string& id, const eng::B
     return response;
 }
 
+VelmoraSystem::EventToDispatchMainThread VelmoraSystem::Answer(const Request& request, InternalOperation operation,
+                                                               const ResponseDelegate& callback, const std::string& id,
+                                                               const eng::BlobResult& result) {
+    EventToDispatchMainThread record;
+    record.internalOperation = operation;
+    record.callback = callback;
+    record.resultCode = result.error ? ResultCode::Failure : ResultCode::Success;
+    record.responseData = ResponseFor(id, result);
+    record.epoch = request.epoch;
+    return record;
+}
+
 bool VelmoraSystem::WriteCacheFile(const Request& request, const std::string& id, const eng::BlobBytes& bytes,
                                    std::string& fullPath) {
     if (request.cacheFolder.empty() || !IsSlotIdName(id)) return false;
     const fs::path path = fs::path(request.cacheFolder) / id;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
+    if (!eng::Files::WriteBytes(path, bytes)) return false;
     fullPath = path.string();
     return true;
 }
@@ -119,8 +125,8 @@ void VelmoraSystem::AddConflictToEventQueue(const Request& request, const std::s
 
 void VelmoraSystem::PerformCommit(const CloudFileData& data, ResponseDelegate callback) {
     const Request request = MakeRequest();
-    std::ifstream in(data.Filepath, std::ios::binary);
-    if (!in) {
+    auto bytes = eng::Files::ReadBytes(data.Filepath);
+    if (!bytes) {
         EventToDispatchMainThread record;
         record.internalOperation = &VelmoraSystem::OnInternalCommited;
         record.callback = std::move(callback);
@@ -132,17 +138,12 @@ void VelmoraSystem::PerformCommit(const CloudFileData& data, ResponseDelegate ca
         request.queue->Push(std::move(record));
         return;
     }
-    eng::BlobBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    _store->Write(request.player, data.Id, std::move(bytes),
+    _store->Write(request.player, data.Id, std::move(*bytes),
                   [request, data, callback = std::move(callback)](eng::BlobResult result) {
-                      EventToDispatchMainThread record;
-                      record.internalOperation = &VelmoraSystem::OnInternalCommited;
-                      record.callback = callback;
-                      record.responseData = ResponseFor(data.Id, result);
-                      record.resultCode = result.error ? ResultCode::Failure : ResultCode::Success;
+                      EventToDispatchMainThread record =
+                          Answer(request, &VelmoraSystem::OnInternalCommited, callback, data.Id, result);
                       if (!result.error)
                           record.responseData._fileData.front() = CloudFileData(data.Id, data.Filepath, VELMORA_CHANGE_TAG);
-                      record.epoch = request.epoch;
                       const int code = record.responseData.platformResultCode;
                       request.queue->Push(std::move(record));
                       if (result.conflict) AddConflictToEventQueue(request, data.Id, *result.conflict, callback, code);
@@ -152,11 +153,7 @@ void VelmoraSystem::PerformCommit(const CloudFileData& data, ResponseDelegate ca
 void VelmoraSystem::PerformFetch(const CloudFileData& data, ResponseDelegate callback) {
     const Request request = MakeRequest();
     _store->Read(request.player, data.Id, [request, data, callback = std::move(callback)](eng::BlobResult result) {
-        EventToDispatchMainThread record;
-        record.internalOperation = &VelmoraSystem::OnInternalFetched;
-        record.callback = callback;
-        record.responseData = ResponseFor(data.Id, result);
-        record.epoch = request.epoch;
+        EventToDispatchMainThread record = Answer(request, &VelmoraSystem::OnInternalFetched, callback, data.Id, result);
         const int code = record.responseData.platformResultCode;
         switch (code) {
         case 0: {
@@ -193,42 +190,19 @@ void VelmoraSystem::PerformDelete(const CloudFileData& data, ResponseDelegate ca
         if (result.conflict) {
             // The delete is answered by keeping the local version.
             store->ResolveKeepLocal(request.player, data.Id, [request, data, callback](eng::BlobResult resolved) {
-                EventToDispatchMainThread record;
-                record.internalOperation = &VelmoraSystem::OnInternalDeleted;
-                record.callback = callback;
-                record.resultCode = resolved.error ? ResultCode::Failure : ResultCode::Success;
-                record.responseData = ResponseFor(data.Id, resolved);
-                record.epoch = request.epoch;
-                request.queue->Push(std::move(record));
+                request.queue->Push(Answer(request, &VelmoraSystem::OnInternalDeleted, callback, data.Id, resolved));
             });
             return;
         }
-        EventToDispatchMainThread record;
-        record.internalOperation = &VelmoraSystem::OnInternalDeleted;
-        record.callback = callback;
-        record.resultCode = result.error ? ResultCode::Failure : ResultCode::Success;
-        record.responseData = ResponseFor(data.Id, result);
-        record.epoch = request.epoch;
-        request.queue->Push(std::move(record));
+        request.queue->Push(Answer(request, &VelmoraSystem::OnInternalDeleted, callback, data.Id, result));
     });
 }
 
-void VelmoraSystem::InternalResolve(const CloudFileData& data, ResponseDelegate callback, InternalOperation operation) {
-    const Request request = MakeRequest();
-    _store->ResolveKeepLocal(request.player, data.Id,
-                             [request, data, operation, callback = std::move(callback)](eng::BlobResult result) {
-                                 EventToDispatchMainThread record;
-                                 record.internalOperation = operation;
-                                 record.callback = callback;
-                                 record.resultCode = result.error ? ResultCode::Failure : ResultCode::Success;
-                                 record.responseData = ResponseFor(data.Id, result);
-                                 record.epoch = request.epoch;
-                                 request.queue->Push(std::move(record));
-                             });
-}
-
 void VelmoraSystem::PerformResolve(const CloudFileData& data, ResponseDelegate callback) {
-    InternalResolve(data, std::move(callback), &VelmoraSystem::OnInternalResolved);
+    const Request request = MakeRequest();
+    _store->ResolveKeepLocal(request.player, data.Id, [request, data, callback = std::move(callback)](eng::BlobResult result) {
+        request.queue->Push(Answer(request, &VelmoraSystem::OnInternalResolved, callback, data.Id, result));
+    });
 }
 
 void VelmoraSystem::PerformFetchAllIds(const CloudFileData&, ResponseDelegate callback) {

@@ -75,7 +75,6 @@ private:
     };
     Request MakeRequest() const;
 
-    void InternalResolve(const CloudFileData& data, ResponseDelegate callback, InternalOperation operation);
     // Writes the conflict's remote bytes (or local ones) to the cache and
     // queues the conflict record after the operation's own.
     static void AddConflictToEventQueue(const Request& request, const std::string& slotId,
@@ -84,6 +83,10 @@ private:
     static bool WriteCacheFile(const Request& request, const std::string& id, const eng::BlobBytes& bytes,
                                std::string& fullPath);
     static CloudResponseData ResponseFor(const std::string& id, const eng::BlobResult& result);
+    // The record of an answer that failed on an error and succeeded otherwise.
+    static EventToDispatchMainThread Answer(const Request& request, InternalOperation operation,
+                                            const ResponseDelegate& callback, const std::string& id,
+                                            const eng::BlobResult& result);
 
     std::shared_ptr<eng::IBlobStore> _store;
     std::shared_ptr<Queue> _eventQueue;

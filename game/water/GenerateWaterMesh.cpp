@@ -37,7 +37,6 @@ void GenerateWaterMesh::Create() {
         width = std::max(width, 0);
         height = std::max(height, 0);
     }
-    _numSections = width * height;
     _numVerts = width * height * 6;
     heightField.assign(static_cast<std::size_t>(width + 1) * static_cast<std::size_t>(height + 1), 0.0f);
 }
@@ -121,19 +120,18 @@ void GenerateWaterMesh::BuildMesh() {
     filter->SetMesh(std::move(mesh));
 }
 
-const std::shared_ptr<eng::Material>& GenerateWaterMesh::seaMat() const {
-    if (!_seaMat)
-        if (auto* renderer = GetComponent<eng::Renderer>()) _seaMat = renderer->sharedMaterial();
-    return _seaMat;
+std::shared_ptr<eng::Material> GenerateWaterMesh::seaMat() const {
+    const auto* renderer = GetComponent<eng::Renderer>();
+    return renderer ? renderer->sharedMaterial() : nullptr;
 }
 
 float GenerateWaterMesh::heightMapDepth() const {
-    const auto& m = seaMat();
+    const auto m = seaMat();
     return m && m->HasFloat("_Depth") ? m->GetFloat("_Depth") : 0.0f;
 }
 
-float GenerateWaterMesh::heightMapBottom() {
-    const auto& m = seaMat();
+float GenerateWaterMesh::heightMapBottom() const {
+    const auto m = seaMat();
     return m && m->HasFloat("_Bottom") ? m->GetFloat("_Bottom") : 0.0f;
 }
 

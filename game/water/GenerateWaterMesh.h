@@ -39,7 +39,6 @@ public:
     // The sea spray sizes itself by the grid's width in cells.
     float seaWidth() const override { return static_cast<float>(width); }
 
-    int numSections() const { return _numSections; }
     int numVerts() const { return _numVerts; }
 
     float GetHeightAtPoint(eng::Vector3 p) const;
@@ -48,7 +47,7 @@ public:
     eng::Vector2 CalcUVs(eng::Vector3 p, float size) const;
     // The shared material's "_Depth" / "_Bottom", 0 without them.
     float heightMapDepth() const override;
-    float heightMapBottom();
+    float heightMapBottom() const;
     // Builds the mesh from the current height field.
     void BuildMesh();
     // The creation step, then the build again.
@@ -60,10 +59,9 @@ public:
 
 private:
     void Create();
-    const std::shared_ptr<eng::Material>& seaMat() const;
+    // The renderer's shared material as it is now, or null.
+    std::shared_ptr<eng::Material> seaMat() const;
 
-    int _numSections = 0;
     int _numVerts = 0;
     std::shared_ptr<eng::Material> _seaMaterial;
-    mutable std::shared_ptr<eng::Material> _seaMat; // found on first use
 };

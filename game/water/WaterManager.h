@@ -23,12 +23,6 @@ public:
     std::shared_ptr<eng::Material> waterEmpty;  // an empty tile's material
     float waterSpeed = 0.5f;                    // clock units a second
 
-    const std::shared_ptr<eng::Material>& waterScroll2() const { return _waterScroll2; }
-    const std::shared_ptr<eng::Material>& waterScroll3() const { return _waterScroll3; }
-    const std::shared_ptr<eng::Material>& waterScroll4() const { return _waterScroll4; }
-    const std::shared_ptr<eng::Material>& waterAppear2() const { return _waterAppear2; }
-    const std::shared_ptr<eng::Material>& waterAppear3() const { return _waterAppear3; }
-    const std::shared_ptr<eng::Material>& waterAppear4() const { return _waterAppear4; }
     // The scroll and appear materials of a tile id 0..3.
     const std::shared_ptr<eng::Material>& ScrollMaterial(int id) const;
     const std::shared_ptr<eng::Material>& AppearMaterial(int id) const;

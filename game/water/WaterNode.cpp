@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
@@ -92,8 +93,6 @@ void WaterNode::SetMode(WaterMode mode) {
 void WaterNode::Start() {
     if (!waterManager) waterManager = eng::World::Get().FindObjectOfType<WaterManager>();
     if (!waterManager) D::Error("WaterNode", gameObject()->name(), "finds no WaterManager in the scene", gameObject());
-    else _fillSpeed = waterManager->waterSpeed;
-    _scrollDir = {0.0f, 1.0f};
     if (isStartNode && outputNode) outputNode->InitFromParentRecurse(this);
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
 #include "game/actions/ActionSequence.h"
@@ -62,8 +61,6 @@ private:
     float _waterLevel = 0.0f;
     std::shared_ptr<eng::Material> _scrollMat;
     int _matID = 0;
-    float _fillSpeed = 0.0f;
     WaterMode _waterMode = WaterMode::WaterInvalid;
-    eng::Vector2 _scrollDir{0.0f};
     float _waterExtra = 0.0f;
 };

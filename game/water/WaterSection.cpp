@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/time/Time.h"
+#include "game/audio/AudioStops.h"
 #include "game/core/D.h"
 #include "game/fx/MaterialInstantiator.h"
 
@@ -37,8 +38,7 @@ void WaterSection::Reflect(eng::TypeBuilder<WaterSection>& t) {
 
 void WaterSection::MuteAudio() {
     muteAudio = true;
-    if (eng::AudioEvents::HasAudioManager() && eng::AudioEvents::IsActive(waterLoopEvent, gameObject()))
-        eng::AudioEvents::Post(waterLoopEvent, eng::AudioAction::Stop, gameObject());
+    AudioStops::Stop(waterLoopEvent, gameObject());
 }
 
 bool WaterSection::hasInFlow() const {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/Reflect.h"
+#include "game/particles/ParticlePlayer.h"
 #include "game/water/WaterSection.h"
 
 void WaterWheelParticlePlayer::Reflect(eng::TypeBuilder<WaterWheelParticlePlayer>& t) {
@@ -43,10 +44,7 @@ void WaterWheelParticlePlayer::Update() {
     const float o = angleOffs - 22.5f * static_cast<float>(idx);
     const bool inside = eng::math::DeltaAngle(w, o) < 0.0f && eng::math::DeltaAngle(w, o + angleRange) > 0.0f;
     const bool on = inside && inflow;
-    if (eng::ParticleSystem* spray = target.get()) {
-        if (spray->isPlaying() && !on) spray->Stop();
-        else if (!spray->isPlaying() && on) spray->Play();
-    }
+    if (eng::ParticleSystem* spray = target.get()) ParticlePlayer::PlayWhile(*spray, on);
     _playing = on;
 }
 

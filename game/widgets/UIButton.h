@@ -16,7 +16,6 @@ namespace eng { template <class T> class TypeBuilder; }
 
 class UIImage;
 class UIText;
-class UICamera;
 
 class UIButton : public UITouchable, public IHoverable {
 public:

@@ -92,8 +92,7 @@ void UIDropdown::UpdateSelectionMarkerPosition() {
     if (!marker) return;
     const float h = RowHeight();
     marker->layoutMarginTop = h * static_cast<float>(_value) + (h - marker->layoutHeight) * 0.5f;
-    marker->Unfinalise();
-    marker->Layout();
+    marker->Relayout();
 }
 
 void UIDropdown::ShowOptionsScrollView() {
@@ -108,7 +107,7 @@ void UIDropdown::ShowOptionsScrollView() {
     const float h = RowHeight();
     const float L = h * static_cast<float>(optionList ? optionList->childLayoutCount() : 0);
     const UILayout* parent = viewport->parentLayout();
-    const float parentTop = parent ? parent->centre().y + parent->layoutHeight * 0.5f : 0.0f;
+    const float parentTop = parent ? parent->top() : 0.0f;
     if (L > R) {
         viewport->layoutHeight = R;
         viewport->layoutMarginTop = -parentTop;
@@ -119,8 +118,7 @@ void UIDropdown::ShowOptionsScrollView() {
         viewport->layoutHeight = L;
         viewport->layoutMarginTop = 0.0f;
     }
-    viewport->Unfinalise();
-    viewport->Layout();
+    viewport->Relayout();
 }
 
 void UIDropdown::OnControlPressed() { ShowOptionsScrollView(); }
@@ -146,8 +144,7 @@ void UIDropdown::SetValue(int value) {
 void UIDropdown::UpdateOptions() {
     UpdateOptionObjects();
     if (UILayout* container = optionContainer.get()) {
-        container->Unfinalise();
-        container->Layout();
+        container->Relayout();
     }
 }
 

@@ -9,7 +9,6 @@
 #include "game/cloud/CloudPreferences.h"
 #include "game/cloud/CloudService.h"
 #include "game/cloud/ISaveSlotSystem.h"
-#include "game/cloud/OfflineBackend.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/MakeCloudService.h"
 
@@ -31,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CloudPreferences expected;
     const bool takes = expected.LoadFromJson(std::string(bytes));
 
-    auto config = std::make_shared<CloudConfig>();
-    config->platformConfig = std::make_shared<OfflineConfig>();
-    CloudService* service = MakeCloudService(config);
+    CloudService* service = MakeCloudService(OfflineCloudConfig());
     FUZZ_CHECK(service->Initialised(), "");
     const int slots = service->GetSaveSlots()->Count();
     FUZZ_CHECK(slots >= CloudConfig::kMinSlots && slots <= CloudConfig::kMaxSlots, std::to_string(slots));

@@ -12,7 +12,6 @@
 #include "game/cloud/CloudService.h"
 #include "game/cloud/FileStorageData.h"
 #include "game/cloud/ISaveSlotSystem.h"
-#include "game/cloud/OfflineBackend.h"
 #include "game/cloud/SyncFile.h"
 #include "game/cloud/SyncFileOperationSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -27,7 +26,6 @@ void Put(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
 
 } // namespace
 
@@ -44,9 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> decodedPayload;
     const bool decodes = SyncFileReader::Decode(std::span(data, size), decodedMeta, &decodedPayload);
 
-    auto config = std::make_shared<CloudConfig>();
-    config->platformConfig = std::make_shared<OfflineConfig>();
-    CloudService* service = MakeCloudService(config);
+    CloudService* service = MakeCloudService(OfflineCloudConfig());
     FUZZ_CHECK(service->Initialised(), "");
     ISaveSlotSystem& slots = *service->GetSaveSlots();
     slots.LoadSlotsFromLocalStorage();

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/cloud/CloudService.h"
+#include "game/cloud/OfflineBackend.h"
 
 inline CorvaneCommon::Cloud::CloudService* MakeCloudService(std::shared_ptr<CorvaneCommon::Cloud::CloudConfig> config) {
     eng::World::Get().BeginBatch();
@@ -13,4 +14,11 @@ inline CorvaneCommon::Cloud::CloudService* MakeCloudService(std::shared_ptr<Corv
     service->SetConfig(std::move(config));
     eng::World::Get().EndBatch();
     return service;
+}
+
+// A configuration on the offline platform: saves stay on the device.
+inline std::shared_ptr<CorvaneCommon::Cloud::CloudConfig> OfflineCloudConfig() {
+    auto config = std::make_shared<CorvaneCommon::Cloud::CloudConfig>();
+    config->platformConfig = std::make_shared<CorvaneCommon::Cloud::OfflineConfig>();
+    return config;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/store/Files.h"
@@ -17,14 +18,14 @@ namespace {
 
 constexpr int kWidth = 256, kHeight = 128;
 
+using eng::math::Clamp01;
+
 struct Sprite {
     const char* name;
     int x, y, w, h; // pixels, y from the top edge
     // Coverage 0..1 of a point given in the sprite's own pixels (origin top left).
     std::function<float(float px, float py, float w, float h)> coverage;
 };
-
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // Inside a rectangle with round corners of radius r, anti-aliased over a pixel.
 float RoundedRect(float px, float py, float w, float h, float r) {

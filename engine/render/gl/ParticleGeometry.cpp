@@ -10,9 +10,10 @@ DrawTriangles ParticleGeometry::Build(const ParticleSystemRenderer& renderer, Ve
     const ParticleSystem* system = renderer.system();
     if (!system) return out;
     const Vector3 normal = math::Normalized(math::Cross(viewerUp, viewerRight));
+    const ParticleSystemRenderer::ToWorld toWorld = renderer.WorldMapping(*system);
     out.reserve(system->particles().size() * 6);
     for (const Particle& p : system->particles()) {
-        const Vector3 c = renderer.WorldPosition(p);
+        const Vector3 c = toWorld(p);
         const Vector3 r = viewerRight * (p.size * 0.5f), u = viewerUp * (p.size * 0.5f);
         auto v = [&](Vector3 at, float s, float t) {
             DrawVertex d;

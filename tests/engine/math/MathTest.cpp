@@ -213,6 +213,8 @@ TEST(MathScalar, RoundHalfEven) {
     EXPECT_EQ(RoundHalfEvenToInt(1e10f), INT_MAX);
     EXPECT_EQ(RoundHalfEvenToInt(-1e10f), INT_MIN);
     EXPECT_EQ(RoundHalfEvenToInt(std::nanf("")), 0);
+    // A vector rounds each component on its own, halves to even.
+    EXPECT_EQ(RoundHalfEven(Vector3(2.5f, -3.5f, 0.6f)), Vector3(2.0f, -4.0f, 1.0f));
 }
 
 TEST(MathScalar, ClampWithMinAboveMaxReturnsMin) {

@@ -71,6 +71,17 @@ TEST_F(LocalBlobStoreTest, WriteReadListDeleteRoundTripOffTheCallersThread) {
     EXPECT_EQ(gone.error->code, BlobErrorCode::NameNotFound);
 }
 
+TEST_F(LocalBlobStoreTest, AnEntryThatCannotBeReadIsAnIoErrorNotAnEmptyBlob) {
+    LocalBlobStore store(root_);
+    fs::create_directories(root_ / "p1" / "SaveSlot1_1");
+    auto read = Read(store, "SaveSlot1_1");
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->code, BlobErrorCode::Io);
+    EXPECT_FALSE(read.bytes);
+    auto listed = Await([&](BlobCompletion done) { store.List("p1", done); });
+    EXPECT_TRUE(listed.names.empty());
+}
+
 TEST_F(LocalBlobStoreTest, RefusesNamesThatLeaveThePlayersFolderAndEnforcesLimits) {
     LocalBlobStore store(root_, LocalBlobStoreLimits{4, 1});
     for (const std::string& name : std::vector<std::string>{"../escape", "a/b", ".rev", "", "..", std::string(65, 'a')}) {

@@ -36,12 +36,7 @@ protected:
         child->AddComponent<DropShadow>();
         world.Settle();
     }
-    void AddClip(const char* name, float length, bool loop) {
-        auto clip = std::make_shared<eng::AnimationClip>(name);
-        clip->SetLength(length);
-        if (loop) clip->wrapMode = eng::ClipWrapMode::Loop;
-        anim->AddClip(clip);
-    }
+    void AddClip(const char* name, float length, bool loop) { anim->AddClip(WalkWorld::Clip(name, length, loop)); }
     std::string Playing() const {
         for (const char* name :
              {"GoToSleep", "Sleeping", "WakeUp", "WalkBackwards", "PickedUpByThunderbird", "TakeOff", "Fly"})

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -52,12 +51,7 @@ protected:
         go->transform()->SetLocalPosition(position);
         return go->transform();
     }
-    void AddClip(const char* name, float length, bool loop) {
-        auto clip = std::make_shared<eng::AnimationClip>(name);
-        clip->SetLength(length);
-        if (loop) clip->wrapMode = eng::ClipWrapMode::Loop;
-        anim->AddClip(clip);
-    }
+    void AddClip(const char* name, float length, bool loop) { anim->AddClip(WalkWorld::Clip(name, length, loop)); }
     // One frame in which the clips put the head back in this pose before the look runs.
     void FrameWithPose(Quaternion sampled = eng::math::Identity()) {
         head->SetLocalRotation(sampled);
@@ -201,11 +195,8 @@ protected:
         her->shadowRootTransform = root->transform();
         anim = her->gameObject()->AddComponent<eng::Animation>();
         her->animatedObject = her->gameObject();
-        for (const char* name : {"LadderUpIn", "LadderDownIn", "LadderUpOut", "LadderDownOut"}) {
-            auto clip = std::make_shared<eng::AnimationClip>(name);
-            clip->SetLength(1.0f);
-            anim->AddClip(clip);
-        }
+        for (const char* name : {"LadderUpIn", "LadderDownIn", "LadderUpOut", "LadderDownOut"})
+            anim->AddClip(WalkWorld::Clip(name, 1.0f, false));
         world.Settle();
     }
     float Intensity(State state, const char* clip, float n) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -36,13 +35,6 @@ const std::vector<Vector3> kEastWest = {{-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}}
 
 constexpr float kClipLength = 0.25f; // 16 frames of 1/64 s
 
-std::shared_ptr<eng::AnimationClip> Clip(const std::string& name, float length, bool loop) {
-    auto clip = std::make_shared<eng::AnimationClip>(name);
-    clip->SetLength(length);
-    if (loop) clip->wrapMode = eng::ClipWrapMode::Loop;
-    return clip;
-}
-
 // A row: floor A, three flights S1 S2 S3 rising east, landing T.
 class StairTest : public ::testing::Test {
 protected:
@@ -55,11 +47,11 @@ protected:
         for (NavBrushComponent* s : {s1, s2, s3}) s->normal = kRiseNormal;
         her = world.Heroine({0, 0, 0});
         anim = her->gameObject()->AddComponent<eng::Animation>();
-        for (const char* name : {"Idle", "Walk", "StairsUpIdle", "StairsDownIdle"}) anim->AddClip(Clip(name, 1.0f, true));
+        for (const char* name : {"Idle", "Walk", "StairsUpIdle", "StairsDownIdle"}) anim->AddClip(WalkWorld::Clip(name, 1.0f, true));
         if (withStairClips)
             for (const char* name : {"StairsUpIn", "StairsUpClimb", "StairsUpOut", "StairsDownIn", "StairsDownClimb",
                                      "StairsDownOut"})
-                anim->AddClip(Clip(name, kClipLength, false));
+                anim->AddClip(WalkWorld::Clip(name, kClipLength, false));
         her->animatedObject = her->gameObject();
         world.Settle();
     }
@@ -185,7 +177,7 @@ TEST_F(ClimbHandlerTest, ABrokenStairJoinSendsHerBackBeforeHalfTheClipAndOnFromH
         NavBrushComponent* s = fresh.Tile("S", {1, 0.5f, 0}, Type::Stairs, kTilt, kFlight);
         auto* w = fresh.Walker("Walker", {0, 0, 0});
         auto* player = w->gameObject()->AddComponent<eng::Animation>();
-        player->AddClip(Clip("StairsUpIn", 1.0f, false));
+        player->AddClip(WalkWorld::Clip("StairsUpIn", 1.0f, false));
         w->animSystem = player;
         fresh.Settle();
         w->SetLocomotionNodes(a, s);
@@ -274,7 +266,7 @@ TEST_F(ClimbHandlerTest, AMiddleLadderStepRestartsItsClipOnlyWhileBothBrushesOfT
     // Local normal y of exactly 0.3 is not steep.
     l4->normal = {-0.9539392f, 0.3f, 0.0f};
     MakeWalker();
-    anim->AddClip(Clip("LadderUpClimb", kClipLength, false));
+    anim->AddClip(WalkWorld::Clip("LadderUpClimb", kClipLength, false));
     world.Settle();
     std::vector<std::pair<NavBrushComponent*, NavBrushComponent*>> next = {{l2, l3}, {l3, l4}};
     walker->onIncrement = [&] {
@@ -300,7 +292,7 @@ TEST_F(ClimbHandlerTest, AMiddleLadderStepRestartsItsClipOnlyWhileBothBrushesOfT
 TEST_F(ClimbHandlerTest, TheBaseStairsIdleTakesTheSuffixAfterEitherClipName) {
     NavBrushComponent* s = world.Tile("S", {1, 0.5f, 0}, Type::Stairs, {}, kRise);
     MakeWalker();
-    for (const char* name : {"StairsUpIdleSad", "StairsDownIdleSad"}) anim->AddClip(Clip(name, 1.0f, true));
+    for (const char* name : {"StairsUpIdleSad", "StairsDownIdleSad"}) anim->AddClip(WalkWorld::Clip(name, 1.0f, true));
     world.Settle();
     walker->SetLocomotionNodes(s, Vector3(1, 0, 0));
     walker->animSuffix = "Sad";

@@ -9,7 +9,6 @@
 #include "game/cloud/CloudService.h"
 #include "game/cloud/EditorBackend.h"
 #include "game/cloud/ISaveSlotSystem.h"
-#include "game/cloud/OfflineBackend.h"
 #include "game/cloud/SyncCloudSystem.h"
 #include "game/cloud/SyncFileOperationSystem.h"
 #include "tests/support/DataFolder.h"
@@ -28,12 +27,6 @@ inline std::shared_ptr<CloudConfig> SimulatedConfig(float fail = 0, float confli
     editor->failProbability = fail;
     editor->conflictProbability = conflict;
     config->platformConfig = editor;
-    return config;
-}
-
-inline std::shared_ptr<CloudConfig> OfflineCloudConfig() {
-    auto config = std::make_shared<CloudConfig>();
-    config->platformConfig = std::make_shared<OfflineConfig>();
     return config;
 }
 

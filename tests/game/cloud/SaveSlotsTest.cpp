@@ -127,6 +127,8 @@ TEST(AccountFolderTest, HostileAccountIdsNeverLeaveCloudSave) {
     }
     EXPECT_EQ(CloudFileUtils::AccountFolderName("ok_id-1"), "ok_id-1");
     EXPECT_NE(CloudFileUtils::AccountFolderName("a/b"), CloudFileUtils::AccountFolderName("a\\b"));
+    // The hashed name is a folder on the device: it never changes between versions.
+    EXPECT_EQ(CloudFileUtils::AccountFolderName("a/b"), "@e620c3190468cf61");
 }
 
 TEST(AccountFolderTest, TheFirstAccountSharesDefaultAndTheCacheIsWipedAtEveryStart) {

@@ -126,6 +126,8 @@ TEST_F(DeveloperPanelTest, RowFactories) {
     EXPECT_EQ(slider->valueDisplay(), "0.9");
     slider->SetValue(7.0f);
     EXPECT_EQ(slider->value, 1.0f);
+    EXPECT_EQ(panel->AddSlider(-3.0f, 0.0f, 1.0f, "Low")->value, 0.0f); // a start outside the range is clamped too
+    EXPECT_EQ(panel->AddSlider(0.5f, 2.0f, 1.0f, "Upside down")->value, 2.0f);
 
     DevPanelRow* toggle = panel->AddToggle(true, "God mode");
     EXPECT_TRUE(toggle->on);
@@ -139,7 +141,7 @@ TEST_F(DeveloperPanelTest, RowFactories) {
     DevPanelContainer other;
     panel->AddButton("Elsewhere", &other);
     EXPECT_EQ(Labels(*panel->Container(DeveloperPanel::Tab::Cheats)),
-              (std::vector<std::string>{"Speed", "God mode", "Level"}));
+              (std::vector<std::string>{"Speed", "Low", "Upside down", "God mode", "Level"}));
     EXPECT_EQ(Labels(other), std::vector<std::string>{"Elsewhere"});
     panel->DeleteAllChildrensInTab(DeveloperPanel::Tab::Cheats);
     panel->DeleteAllChildrensInTab(DeveloperPanel::Tab::Console); // not the panel's own: left alone

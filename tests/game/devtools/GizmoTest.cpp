@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/devtools/GizmoMarkers.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The angle of a point about +z from +y, in degrees (0..360).
 float AngleOf(eng::Vector3 p) {
-    float a = std::atan2(-p.x, p.y) * 180.0f / 3.14159265f;
+    float a = std::atan2(-p.x, p.y) * eng::math::Rad2Deg;
     return a < -1e-3f ? a + 360.0f : a;
 }
 

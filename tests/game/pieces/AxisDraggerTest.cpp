@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "PieceFixture.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -14,8 +16,6 @@
 #include "game/nav/NavManager.h"
 #include "game/pieces/AxisDragger.h"
 #include "game/pieces/Draggable.h"
-#include "engine/anim/Animation.h"
-#include "engine/anim/AnimationClip.h"
 
 using eng::GameObject;
 using eng::Vector3;

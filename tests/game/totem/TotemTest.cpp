@@ -341,6 +341,8 @@ TEST_F(TotemWorld, AProxyWithoutCubesDoesNothing) {
     world.Settle();
     GameTouch touch;
     touch.initialPos = touch.pos = {100.0f, 100.0f};
+    // The touch picks the only proxy there is, which has no cube to drag.
+    EXPECT_EQ(lone->PickCube({10.0f, 10.0f, 0.0f}), lone);
     lone->OnTouchBegan(touch);
     EXPECT_FALSE(lone->dragActive);
     touch.pos = {300.0f, 100.0f};

@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/input/TestInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/touch/GameTouch.h"
 #include "game/ui/UICamera.h"
 #include "game/ui/UITouchHandler.h"
@@ -102,8 +105,8 @@ protected:
         root = MakeRoot(1080, 1920);
         handler = root->gameObject()->AddComponent<UITouchHandler>();
     }
-    // A node of the given UI rectangle (centre, size) at local z, with a touch area of no margin.
-    UITouchable* Area(const char* name, eng::Vector2 centre, eng::Vector2 size, float z, UILayout* parent = nullptr) {
+    // A node of the given UI size, centred in its parent at local z, with a touch area of no margin.
+    UITouchable* Area(const char* name, eng::Vector2 size, float z, UILayout* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent((parent ? parent : static_cast<UILayout*>(root))->transform(), false);
         go->transform()->SetLocalPosition({0.0f, 0.0f, z});
@@ -114,7 +117,6 @@ protected:
         node->layoutHeight = size.y;
         node->horizontalAlignMode = UILayout::HorizontalAlignMode::ParentCentre;
         node->verticalAlignMode = UILayout::VerticalAlignMode::ParentCentre;
-        (void)centre;
         return t;
     }
     void Place(UITouchable* t, eng::Rect r) { t->SetTouchRect(r); }
@@ -129,8 +131,8 @@ protected:
 };
 
 TEST_F(HitTest, TheLowestZWinsAndAPageAtZeroOpacityOrBelowTheTouchableOpacityIsNotHit) {
-    UITouchable* near = Area("Near", {}, {100, 100}, 1.0f);
-    UITouchable* far = Area("Far", {}, {100, 100}, 5.0f);
+    UITouchable* near = Area("Near", {100, 100}, 1.0f);
+    UITouchable* far = Area("Far", {100, 100}, 5.0f);
     root->FindChildren();
     root->UpdateLayout();
     EXPECT_EQ(Hit({0, 0}), near->gameObject());
@@ -144,16 +146,16 @@ TEST_F(HitTest, TheLowestZWinsAndAPageAtZeroOpacityOrBelowTheTouchableOpacityIsN
 }
 
 TEST_F(HitTest, ANodesOwnAreaWinsOverItsChildren) {
-    UITouchable* page = Area("Page", {}, {300, 300}, 5.0f);
-    Area("Child", {}, {50, 50}, -3.0f, page->gameObject()->GetComponent<UILayout>());
+    UITouchable* page = Area("Page", {300, 300}, 5.0f);
+    Area("Child", {50, 50}, -3.0f, page->gameObject()->GetComponent<UILayout>());
     root->FindChildren();
     root->UpdateLayout();
     EXPECT_EQ(Hit({0, 0}), page->gameObject());
 }
 
 TEST_F(HitTest, AtEqualZThePointGoesToTheAreaItIsDeeperInside) {
-    UITouchable* left = Area("Left", {}, {100, 100}, 1.0f);
-    UITouchable* right = Area("Right", {}, {100, 100}, 1.0f);
+    UITouchable* left = Area("Left", {100, 100}, 1.0f);
+    UITouchable* right = Area("Right", {100, 100}, 1.0f);
     root->FindChildren();
     root->UpdateLayout();
     Place(left, {-90, -50, 100, 100});  // x -90 .. 10
@@ -175,8 +177,9 @@ TEST(PosMoreInAThanB, TheAxisFollowsShapeOverlapAndCentres) {
     EXPECT_FALSE(UITouchable::PosMoreInAThanB({16, 50, 0}, a, b));
 }
 
-TEST_F(HitTest, HoverUsesTheMousePositionThroughTheSameTest) {
-    UITouchable* area = Area("Area", {}, {100, 100}, 1.0f);
+TEST_F(HitTest, ATouchAndTheHoveringMouseAreConvertedFromScreenPixelsThroughTheSameTest) {
+    auto& input = eng::Input::UseSource<eng::TestInputSource>();
+    UITouchable* area = Area("Area", {100, 100}, 1.0f);
     root->FindChildren();
     root->UpdateLayout();
     GameTouch touch(2);
@@ -185,6 +188,13 @@ TEST_F(HitTest, HoverUsesTheMousePositionThroughTheSameTest) {
     EXPECT_EQ(handler->HitTest(touch), area->gameObject());
     touch.pos = {5.0f, 5.0f};
     EXPECT_EQ(handler->HitTest(touch), nullptr);
+
+    input.MouseMove({540.0f, 960.0f});
+    eng::World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(handler->HitTestHover(0.0f, 0.0f), area->gameObject());
+    input.MouseMove({5.0f, 5.0f});
+    eng::World::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(handler->HitTestHover(540.0f, 960.0f), nullptr) << "the pointer's position counts, not the arguments";
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(WaterManagerTest, EachTileIdGetsItsOwnCopyOfTheScrollAndAppearMaterials) {
     Frame(0.02f);
     EXPECT_NE(manager->waterScroll1, scroll);
     EXPECT_EQ(manager->waterScroll1->name(), "Scroll");
-    EXPECT_EQ(manager->waterScroll4()->name(), "Scroll4");
+    EXPECT_EQ(manager->ScrollMaterial(3)->name(), "Scroll4");
     EXPECT_EQ(manager->AppearMaterial(0), appear);
     EXPECT_EQ(manager->AppearMaterial(2)->name(), "Appear3");
     for (int a = 0; a < 4; ++a)

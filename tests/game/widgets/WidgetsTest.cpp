@@ -126,15 +126,34 @@ TEST_F(WidgetTest, ADarkenButtonTintsItsImageWhileTouchedAndHoveredKeepingItsAlp
     EXPECT_EQ(image->color, eng::Color(1.0f, 0.5f, 0.5f, 0.8f));
 }
 
-TEST(UIButtonTints, TheTableHasAHoverAndADownTintPerMode) {
-    const auto& t = UIButton::DimmingTable();
-    EXPECT_FLOAT_EQ(t[0].hoverState.r, 0.78f);
-    EXPECT_FLOAT_EQ(t[0].downState.r, 0.5f);
-    EXPECT_FLOAT_EQ(t[1].hoverState.r, 0.6f);
-    EXPECT_FLOAT_EQ(t[1].downState.r, 0.1f);
-    EXPECT_FLOAT_EQ(t[2].hoverState.r, 1.5f);
-    EXPECT_FLOAT_EQ(t[2].downState.r, 2.0f);
+struct TintCase {
+    UIButton::DimmingMode mode;
+    float hover, down;
+};
+
+class ButtonTints : public WidgetTest, public ::testing::WithParamInterface<TintCase> {};
+
+TEST_P(ButtonTints, EachModeTintsAWhiteImageByItsOwnHoverAndDownColours) {
+    const TintCase c = GetParam();
+    const auto& table = UIButton::DimmingTable()[static_cast<int>(c.mode)];
+    EXPECT_FLOAT_EQ(table.hoverState.r, c.hover);
+    EXPECT_FLOAT_EQ(table.downState.r, c.down);
+    UIButton* b = Button("B");
+    b->dimmingMode = c.mode;
+    Start();
+    UIImage* image = b->gameObject()->GetComponentInChildren<UIImage>();
+    auto t = Touch(kCentre);
+    b->OnTouchBegan(*t);
+    EXPECT_EQ(image->color, eng::Color(c.down, c.down, c.down, 1.0f));
+    b->OnTouchCancelled(*t);
+    b->OnHover();
+    EXPECT_EQ(image->color, eng::Color(c.hover, c.hover, c.hover, 1.0f));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ButtonTints,
+                         ::testing::Values(TintCase{UIButton::DimmingMode::Darken, 0.78f, 0.5f},
+                                           TintCase{UIButton::DimmingMode::OverDarken, 0.6f, 0.1f},
+                                           TintCase{UIButton::DimmingMode::Lighten, 1.5f, 2.0f}));
 
 TEST_F(WidgetTest, AReleaseInsideTheMarginFiresTheEventTheSoundAndTheSequenceInThatOrder) {
     UIButton* b = Button("B");
