@@ -16,12 +16,13 @@ struct ShaderState {
     unsigned version = 0;
 };
 
-Shader Builtin(const char* name, bool transparent, bool lit, bool twoSided = false) {
+Shader Builtin(const char* name, bool transparent, bool lit, bool twoSided = false, bool planesThroughPoint = false) {
     Shader s;
     s.name = name;
     s.transparent = transparent;
     s.lit = lit;
     s.twoSided = twoSided;
+    s.planesThroughPoint = planesThroughPoint;
     s.renderQueue = transparent ? RenderQueue::Transparent : RenderQueue::Geometry;
     s.defaults.SetColor("_Color", Color::White());
     if (lit) {
@@ -36,7 +37,9 @@ void AddBuiltins(ShaderState& st) {
                      Builtin("Unlit/Texture", false, false), Builtin("Unlit/VertexColor", false, false),
                      Builtin("Sprites/Default", true, false),
                      // The UI's quads and glyphs face whichever way their corners run.
-                     Builtin("UI/Default", true, false, true), Builtin("Text", true, false, true)}) {
+                     Builtin("UI/Default", true, false, true), Builtin("Text", true, false, true),
+                     // Clip planes given through a point keep the side their normal faces.
+                     Builtin("Standard/PointPlanes", false, true, false, true)}) {
         std::string name = s.name;
         st.shaders[name] = std::make_shared<const Shader>(std::move(s));
     }

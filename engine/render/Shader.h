@@ -8,7 +8,8 @@
 // "Unlit/VertexColor" (opaque, queue 2000), and "Sprites/Default",
 // "UI/Default", "Text" (transparent, queue 3000). Every one defaults
 // "_Color" to white; "Standard" also has "_Glossiness" 0.5 and "_Metallic" 0.
-// "UI/Default" and "Text" are two-sided.
+// "UI/Default" and "Text" are two-sided. "Standard/PointPlanes" is "Standard"
+// with its clip planes given through a point (see planesThroughPoint).
 //
 // The global shader values (SetGlobal..., the global keywords) are seen by
 // every material; a material's own value of a name wins.
@@ -40,6 +41,10 @@ public:
     bool lit = false;
     // Meshes drawn with it show both faces (the UI's quads face either way).
     bool twoSided = false;
+    // Clip planes read as (n, w) with w = dot(n, p0) for a point p0 on the
+    // plane: fragments with dot(n, p) < w are dropped. Otherwise they are
+    // (n, d) and fragments with dot(n, p) + d < 0 are dropped.
+    bool planesThroughPoint = false;
     // Values a material reads when it has none of its own.
     MaterialPropertyBlock defaults;
 

@@ -17,6 +17,7 @@
 #include "game/audio/AudioStops.h"
 #include "game/audio/IFootstepCrow.h"
 #include "game/audio/IForcedEnding.h"
+#include "game/audio/LevelAudioLayers.h"
 #include "game/audio/ThiefAudioController.h"
 #include "game/scene/GameScene.h"
 
@@ -72,6 +73,7 @@ void SceneAudio::StopAmbience() {
          std::initializer_list<const std::string*>{&ambientEvent, &storytellerEvent, &idolEvent, &endMotifEvent})
         AudioStops::StopAll(*name);
     if (auto* thief = eng::World::Get().FindObjectOfType<ThiefAudioController>()) thief->KillAudio();
+    if (auto* layer = eng::World::Get().FindObjectOfType<IAmbienceLayer>()) layer->KillAudio();
     eng::DelayedCalls::Cancel(*this, "PlayAmbience");
     eng::DelayedCalls::Cancel(*this, "PlayStoryteller");
     StopAllWater();

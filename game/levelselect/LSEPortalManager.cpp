@@ -11,6 +11,7 @@
 #include "game/levels/UserDataController.h"
 #include "game/levelselect/LSEPortal.h"
 #include "game/levelselect/LevelUnlockLogic.h"
+#include "game/services/VelmoraSession.h"
 #include "game/loaders/TriggerLoadScene.h"
 #include "game/movers/AutoInterp.h"
 #include "game/triggers/DistanceSwitch.h"
@@ -62,6 +63,7 @@ void LSEPortalManager::Start() {
     Refresh();
     if (IsPortalIndex(newArtifact) && waitForArtifactSequenceSwitch) waitForArtifactSequenceSwitch->ForceOn();
     if (auto* rig = eng::FindObjectOfType<CameraPanController>()) rig->DisableCameraZoom();
+    GamerProfileIcon::Show();
 }
 
 void LSEPortalManager::Refresh() {

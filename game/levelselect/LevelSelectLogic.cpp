@@ -6,6 +6,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
 #include "game/levelselect/LevelTextSetter.h"
+#include "game/services/VelmoraSession.h"
 
 void LevelSelectLogic::Reflect(eng::TypeBuilder<LevelSelectLogic>& t) {
     t.Base<eng::Behaviour>()
@@ -22,6 +23,7 @@ void LevelSelectLogic::Reflect(eng::TypeBuilder<LevelSelectLogic>& t) {
 void LevelSelectLogic::SelectLevel(LevelName level) {
     _selectedLevel = level;
     if (levelTextSetter) levelTextSetter->SetTextForLevel(level);
+    GamerProfileIcon::Hide();
 }
 
 void LevelSelectLogic::LoadSelectedLevel() { LevelManager::Instance().LoadLevel(_selectedLevel); }

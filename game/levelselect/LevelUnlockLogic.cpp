@@ -1,15 +1,20 @@
 #include "game/levelselect/LevelUnlockLogic.h"
 
+#include <utility>
+
 #include "engine/core/Reset.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "game/actions/TriggerableActionSequence.h"
 #include "game/ai/AIController.h"
 #include "game/audio/MoverAudio.h"
+#include "game/camera/CameraPanController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/UserDataController.h"
 #include "game/levelselect/UnlockableLevel.h"
+#include "game/services/VelmoraSession.h"
 #include "game/movers/AutoRotator.h"
 #include "game/pieces/Rotatable.h"
 #include "game/scene/GameScene.h"
@@ -68,9 +73,33 @@ void LevelUnlockLogic::Awake() {
 }
 
 void LevelUnlockLogic::Start() {
+    SubscribeDimming(true);
     CollectDoors();
     UpdateRotator(false);
+    if (auto* rig = eng::FindObjectOfType<CameraPanController>()) rig->DisableCameraZoom();
+    if (!forceShowEnding) GamerProfileIcon::Show();
 }
+
+void LevelUnlockLogic::OnDestroy() { SubscribeDimming(false); }
+
+void LevelUnlockLogic::SubscribeDimming(bool subscribe) {
+    GameScene* root = GameScene::instance();
+    if (!root) return;
+    const std::pair<SceneEvent, void (LevelUnlockLogic::*)()> handlers[] = {
+        {SceneEvent::DisableScreenDimming, &LevelUnlockLogic::DisableScreenDimming},
+        {SceneEvent::EnableScreenDimming, &LevelUnlockLogic::EnableScreenDimming},
+    };
+    for (const auto& [sceneEvent, method] : handlers) {
+        SceneEventHandler* handler = root->GetEventHandler(sceneEvent);
+        if (!handler) continue;
+        if (subscribe) handler->EventReceived += {this, method};
+        else handler->EventReceived -= {this, method};
+    }
+}
+
+void LevelUnlockLogic::DisableScreenDimming() { eng::Screen::SetSleepTimeout(eng::SleepTimeout::NeverSleep); }
+
+void LevelUnlockLogic::EnableScreenDimming() { eng::Screen::SetSleepTimeout(eng::SleepTimeout::SystemSetting); }
 
 void LevelUnlockLogic::CollectDoors() {
     unlockableLevels.clear();

@@ -58,6 +58,10 @@ public:
     void SetNormalToWorldSelectSequence() { doNormalToWorldSelectSequence = true; }
     void PostNormalLevelSelectSequence();
 
+    // The scene events that keep the display awake while a sequence plays.
+    void DisableScreenDimming();
+    void EnableScreenDimming();
+
     void RefreshLevelsState();
     // Refreshes every door and turns the tower; an arrival (not resetting)
     // also starts the arrival and completion sequences.
@@ -68,8 +72,11 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    void SubscribeDimming(bool subscribe);
+
     // The finale runs once per scene, however often a reset refresh repeats.
     bool _finaleStarted = false;
 };

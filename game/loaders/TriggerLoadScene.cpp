@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/D.h"
 #include "game/levels/LevelManager.h"
+#include "game/services/VelmoraSession.h"
 
 void TriggerLoadScene::Reflect(eng::TypeBuilder<TriggerLoadScene>& t) {
     t.Base<eng::Behaviour>()
@@ -16,11 +17,6 @@ void TriggerLoadScene::Reflect(eng::TypeBuilder<TriggerLoadScene>& t) {
         .Target("LoadScene", &TriggerLoadScene::LoadScene)
         .Target("LoadLevel", &TriggerLoadScene::LoadLevel)
         .Target("SelectLevel", &TriggerLoadScene::SelectLevel);
-}
-
-std::function<void()>& TriggerLoadScene::ProfileButtonHider() {
-    static std::function<void()> hider;
-    return hider;
 }
 
 void TriggerLoadScene::LoadScene() {
@@ -40,7 +36,7 @@ void TriggerLoadScene::LoadScene() {
 void TriggerLoadScene::LoadLevel() {
     if (levelName == LevelName::None) return;
     if (levelName != LevelName::LevelSelect && levelName != LevelName::LevelSelectExpansion)
-        if (auto& hide = ProfileButtonHider()) hide();
+        GamerProfileIcon::Hide();
     LevelManager::Instance().LoadLevel(levelName);
 }
 

@@ -3,11 +3,8 @@
 // catalogue level through the level manager, or hand a level to the level
 // select's door logic.
 //
-// The level select's logic and the profile access button live in libraries
-// above this one: the first is reached through its one-text message
-// "SelectLevel" (the level's value name), the second through a hook its
-// library installs when it loads.
-#include <functional>
+// The level select's logic lives in a library above this one: it is reached
+// through its one-text message "SelectLevel" (the level's value name).
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -28,7 +25,4 @@ public:
     void LoadScene();
     void LoadLevel();
     void SelectLevel();
-
-    // Hides the profile access button; unset while no such button exists.
-    static std::function<void()>& ProfileButtonHider();
 };

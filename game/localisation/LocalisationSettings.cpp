@@ -25,13 +25,18 @@ const LanguageData* LocalisationSettings::GetLanguageData(DeviceLanguage languag
 }
 
 std::shared_ptr<const LocalisationSettings> LocalisationSettings::Load(std::string_view name) {
-    auto asset = eng::Resources::Load<eng::JsonAsset>(name);
+    return eng::Resources::Load<LocalisationSettings>(name);
+}
+
+std::shared_ptr<LocalisationSettings> eng::ResourceTraits<LocalisationSettings>::Load(const std::filesystem::path& file,
+                                                                                    const std::string& name) {
+    auto asset = eng::ResourceTraits<eng::JsonAsset>::Load(file, name);
     if (!asset) return nullptr;
     auto settings = std::make_shared<LocalisationSettings>();
     try {
         eng::FromJson(asset->json, *settings);
     } catch (const std::exception& e) {
-        D::Error("KESTROW_COMMON: localisation settings", std::string(name), "cannot be read:", e.what());
+        D::Error("KESTROW_COMMON: localisation settings", name, "cannot be read:", e.what());
         return nullptr;
     }
     return settings;

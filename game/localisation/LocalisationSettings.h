@@ -1,12 +1,14 @@
 #pragma once
 // The languages an edition offers and how each is named and tagged: a
 // settings asset loaded by name ("LocalisationSettings" unless told).
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/platform/SystemLanguage.h"
+#include "engine/scene/Resources.h"
 #include "game/localisation/DeviceLanguage.h"
 
 namespace eng { template <class T> class TypeBuilder; }
@@ -39,4 +41,11 @@ public:
     static std::shared_ptr<const LocalisationSettings> Load(std::string_view name = kResourceName);
 
     static void Reflect(eng::TypeBuilder<LocalisationSettings>& t);
+};
+
+// Scene fields name the settings as a resource ({"asset": name}).
+template <>
+struct eng::ResourceTraits<LocalisationSettings> {
+    static std::shared_ptr<LocalisationSettings> Load(const std::filesystem::path& file, const std::string& name);
+    static constexpr bool fromTemplates = false;
 };

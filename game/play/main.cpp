@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ReplayInputSource.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/gl/RenderBackend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Project.h"
@@ -31,12 +32,19 @@
 #include "engine/store/Folders.h"
 #include "engine/time/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LocalBlobStore.h"
+#include "engine/platform/LocalSubscriptionService.h"
+#include "engine/platform/Platform.h"
 #include "game/character/BaseLocomotion.h"
 #include "game/devtools/CloudServiceFiles.h"
 #include "game/devtools/DeveloperPanel.h"
 #include "game/nav/NavBrushComponent.h"
+#include "game/ui/UILayout.h"
 #include "game/cloud/CloudConfig.h"
 #include "game/cloud/EditorBackend.h"
+#include "game/services/AttributionSdk.h"
+#include "game/services/EngineAnalytics.h"
+#include "game/velmora/VelmoraConfig.h"
 
 namespace {
 
@@ -80,7 +88,8 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 }
 
 // One line saying where the named object ended up, so a run can be checked
-// from outside; walkers also say which brush they stand on.
+// from outside; walkers also say which brush they stand on, UI nodes their
+// opacity and texts what they show.
 void ReportObject(const std::string& name) {
     eng::GameObject* object = eng::GameObject::Find(name);
     if (!object) {
@@ -95,6 +104,12 @@ void ReportObject(const std::string& name) {
         NavBrushComponent* brush = walker->lastValidBrush();
         line += " on brush " + (brush ? brush->objectName() : std::string("none"));
     }
+    if (const UILayout* node = object->GetComponent<UILayout>()) {
+        char opacity[32];
+        std::snprintf(opacity, sizeof opacity, " opacity %.3f", node->opacity);
+        line += opacity;
+    }
+    if (const eng::TextMesh* text = object->GetComponent<eng::TextMesh>()) line += " text \"" + text->text + "\"";
     std::printf("%s\n", line.c_str());
 }
 
@@ -105,6 +120,22 @@ void AddDeveloperPanel() {
     eng::GameObject* object = eng::GameObject::Create("DeveloperPanel");
     eng::DontDestroyOnLoad(object);
     if (auto* panel = object->AddComponent<DeveloperPanel>()) panel->SetCloudFiles(std::make_unique<CloudServiceFiles>());
+}
+
+// The subscription edition on this machine: the local blob store and
+// service, with what analytics would send written into the data folder.
+void UseSubscriptionService(const std::filesystem::path& blobStore, const std::string& player) {
+    const auto data = eng::Folders::PersistentDataPath();
+    auto store = std::make_shared<eng::LocalBlobStore>(blobStore);
+    CorvaneCommon::Cloud::CloudConfig::SetPlatformOverride([store] {
+        auto velmora = std::make_shared<CorvaneCommon::Cloud::VelmoraGames::VelmoraConfig>();
+        velmora->blobStore = store;
+        return velmora;
+    });
+    eng::SubscriptionService::Set(std::make_shared<eng::LocalSubscriptionService>(
+        eng::SubscriptionProfile{player, player, eng::Platform::CultureName(), ""}, data / "velmora-telemetry.jsonl"));
+    EngineAnalytics::Set(std::make_shared<RecordingEngineAnalytics>(data / "analytics.jsonl"));
+    AttributionSdk::Set(std::make_shared<RecordingAttributionSdk>(data / "attribution.jsonl"));
 }
 
 std::string SceneList() {
@@ -131,6 +162,8 @@ int main(int argc, char** argv) {
     std::string assets;
     std::vector<std::string> reportObjects;
     std::string cloud = "offline";
+    std::string blobStore;
+    std::string player = "player1";
     bool development = false;
     cli.add_flag("--headless", headless, "Run off screen, without a window");
     cli.add_flag("--development", development,
@@ -164,6 +197,11 @@ int main(int argc, char** argv) {
                    "Cloud saves: 'offline' (default) or 'simulated', a cloud kept beside the saves that answers late "
                    "and sometimes fails or conflicts")
         ->check(CLI::IsMember({"offline", "simulated"}));
+    cli.add_option("--blob-store", blobStore,
+                   "Cloud saves in this blob-store folder, signed in as --player: two data folders on one blob store "
+                   "are two devices of one player (also records telemetry and analytics as JSON lines in the data "
+                   "folder)");
+    cli.add_option("--player", player, "The signed-in player of --blob-store (default: player1)");
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);
@@ -190,6 +228,13 @@ int main(int argc, char** argv) {
         eng::Folders::SetAssetsPath(assets);
     }
     if (options.dataFolder) eng::Folders::SetPersistentDataPath(*options.dataFolder);
+    if (!blobStore.empty()) {
+        if (!eng::IsValidBlobName(player)) {
+            std::fprintf(stderr, "--player wants letters, digits, '_', '-' or '.' (at most 64); got \"%s\"\n", player.c_str());
+            return kBadOptions;
+        }
+        UseSubscriptionService(blobStore, player);
+    }
 
     std::optional<std::pair<int, int>> screenSize;
     if (!size.empty() && !(screenSize = ParseSize(size))) {

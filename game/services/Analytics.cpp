@@ -1,8 +1,13 @@
 #include "game/services/Analytics.h"
 
+#include <exception>
+
 #include "engine/core/Reset.h"
 #include "engine/reflect/Enum.h"
 #include "engine/scene/Reflect.h"
+#include "game/core/D.h"
+#include "game/services/AnalyticsProviders.h"
+#include "game/services/AttributionInAppEvents.h"
 #include "game/services/VelmoraTelemetry.h"
 
 namespace {
@@ -14,7 +19,15 @@ void ForEachProvider(F&& f) {
     auto& providers = Analytics::analyticsProviders();
     for (std::size_t i = 0; i < providers.size(); ++i) {
         std::shared_ptr<AnalyticsProvider> provider = providers[i];
-        if (provider) f(*provider);
+        if (!provider) continue;
+        // One provider failing must not silence the others.
+        try {
+            f(*provider);
+        } catch (const std::exception& e) {
+            D::Error("An analytics provider failed:", e.what());
+        } catch (...) {
+            D::Error("An analytics provider failed");
+        }
     }
 }
 } // namespace
@@ -49,7 +62,7 @@ void Analytics::LogVelmoraFirstTimeUserExperienceStart() {
 void Analytics::LogTutorialCompleted() {
     VelmoraTelemetry::LogFirstTimeUserExperienceStepCompleted(1, "PreludeCompleted");
     VelmoraTelemetry::LogFirstTimeUserExperienceCompleted();
-    // The attribution service's tutorial event joins here once that service exists.
+    if (AttributionInAppEvents::IsValid()) AttributionInAppEvents::Instance()->SendTutorialCompleteEvent();
 }
 
 void Analytics::StartAnalyticsForVelmora(const std::string& playerId) {
@@ -60,6 +73,13 @@ void Analytics::Stop() {
     ForEachProvider([](AnalyticsProvider& p) { p.Stop(); });
 }
 
-void Analytics::Awake() {}
+void Analytics::Awake() {
+    // The providers are the run's, not the component's: a second Analytics
+    // (another scene's) adds none, so no event is counted twice.
+    for (const auto& provider : analyticsProviders())
+        if (std::dynamic_pointer_cast<CorvaneAnalyticsProvider>(provider)) return;
+    analyticsProviders().push_back(std::make_shared<CorvaneAnalyticsProvider>());
+    analyticsProviders().push_back(std::make_shared<AttributionProvider>());
+}
 
 ENG_REGISTER_TYPE(Analytics);

@@ -1,7 +1,7 @@
 #pragma once
 // The static analytics facade: every call goes to each registered provider
-// in list order. An exception from a provider leaves the call (the providers
-// after it are skipped). With no provider registered nothing happens.
+// in list order. A provider that throws is logged and the others are still
+// told. With no provider registered nothing happens.
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +34,7 @@ public:
     static void StartAnalyticsForVelmora(const std::string& playerId);
     static void Stop();
 
-    // Registers the game's providers (the engine analytics and attribution
-    // providers join here once they exist).
+    // Registers the game's providers, the engine analytics first and the
+    // attribution second, once for the run.
     void Awake() override;
 };

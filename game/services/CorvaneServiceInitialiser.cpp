@@ -1,5 +1,6 @@
 #include "game/services/CorvaneServiceInitialiser.h"
 
+#include <exception>
 #include <utility>
 
 #include "engine/core/Ref.h"
@@ -8,29 +9,33 @@
 
 void CorvaneServiceInitialiser::Reflect(eng::TypeBuilder<CorvaneServiceInitialiser>& t) { t.Base<eng::Behaviour>(); }
 
-void CorvaneServiceInitialiser::Awake() {
-    Service<CorvaneServiceInitialiser>::Awake();
+void CorvaneServiceInitialiser::Start() {
     IOnlineServices* services = OnlineServices::Current();
-    if (!services || services->initialised()) return;
+    if (!services || services->initialised()) return Complete();
     eng::Ref<CorvaneServiceInitialiser> self(this);
-    services->Initialise([self] {
-        if (self) self->RunWaiting();
-    });
-}
-
-bool CorvaneServiceInitialiser::isReady() const {
-    IOnlineServices* services = OnlineServices::Current();
-    return services && services->initialised();
+    try {
+        services->Initialise([self] {
+            if (self) self->Complete();
+        });
+    } catch (const std::exception& e) {
+        D::Warn("The online services' initialisation failed:", e.what());
+        Complete();
+    } catch (...) {
+        Complete();
+    }
 }
 
 void CorvaneServiceInitialiser::ReturnWhenReady(std::function<void()> callback) {
-    if (isReady()) callback();
-    else _waiting.push_back(std::move(callback));
+    if (_completed) callback();
+    else _readyCallbacks.push_back(std::move(callback));
 }
 
-void CorvaneServiceInitialiser::RunWaiting() {
-    auto waiting = std::exchange(_waiting, {});
-    for (auto& callback : waiting) callback();
+void CorvaneServiceInitialiser::Complete() {
+    if (_completed) return;
+    _completed = true;
+    // A callback that throws ends the run here; the rest stay queued.
+    for (auto& callback : _readyCallbacks) callback();
+    _readyCallbacks.clear();
 }
 
 ENG_REGISTER_TYPE(CorvaneServiceInitialiser);

@@ -1,9 +1,8 @@
 #pragma once
-// The persistent object that initialises the engine's online services once
-// and runs the callbacks queued with ReturnWhenReady after that.
-//
-// Stand-in: initialises the current online services when it awakes; the
-// analytics session that creates it comes later.
+// The persistent object that initialises the engine's online services and
+// then runs, in the order queued, the callbacks waiting for them. It starts
+// when its scene start runs (a frame after it is made); a failed or throwing
+// initialisation still completes it, so nobody waits for ever.
 #include <functional>
 #include <vector>
 
@@ -15,13 +14,14 @@ class CorvaneServiceInitialiser : public Service<CorvaneServiceInitialiser> {
 public:
     static void Reflect(eng::TypeBuilder<CorvaneServiceInitialiser>& t);
 
-    // Runs the callback at once when the services are initialised, else right after.
+    // Runs the callback at once when completed, else when it completes.
     void ReturnWhenReady(std::function<void()> callback);
-    bool isReady() const;
+    bool Completed() const { return _completed; }
 
-    void Awake() override;
+    void Start() override;
 
 private:
-    void RunWaiting();
-    std::vector<std::function<void()>> _waiting;
+    void Complete();
+    std::vector<std::function<void()>> _readyCallbacks;
+    bool _completed = false;
 };

@@ -143,7 +143,9 @@ void UIDropdown::SetValue(int value) {
 
 void UIDropdown::UpdateOptions() {
     UpdateOptionObjects();
-    if (UILayout* container = optionContainer.get()) {
+    // A container outside the shown tree cannot settle (its texts are not
+    // awake); the root lays it out once it shows.
+    if (UILayout* container = optionContainer.get(); container && container->gameObject()->activeInHierarchy()) {
         container->Relayout();
     }
 }

@@ -3,6 +3,7 @@
 # ABSENT does not. With REFERENCE_ARGS it then runs play again with those
 # (headless: the environment's window settings are dropped) and wants
 # REFERENCE_PNG to hold the same image bytes as the first of PNGS.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/CheckPngSize.cmake)
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 foreach(f ${PNGS} ${ABSENT})
   file(REMOVE "${f}")
@@ -17,19 +18,7 @@ foreach(f ${PNGS})
   if(NOT EXISTS "${f}")
     message(FATAL_ERROR "${f} was not written\n${out}\n${err}")
   endif()
-  file(READ "${f}" magic LIMIT 8 HEX)
-  if(NOT magic STREQUAL "89504e470d0a1a0a")
-    message(FATAL_ERROR "${f} is not a PNG (${magic})")
-  endif()
-  # The IHDR chunk's width and height, big-endian, from byte 16.
-  file(READ "${f}" size OFFSET 16 LIMIT 8 HEX)
-  string(SUBSTRING "${size}" 0 8 wh)
-  string(SUBSTRING "${size}" 8 8 hh)
-  math(EXPR fw "0x${wh}")
-  math(EXPR fh "0x${hh}")
-  if(NOT fw EQUAL w OR NOT fh EQUAL h)
-    message(FATAL_ERROR "${f} is ${fw} x ${fh}, expected ${w} x ${h}")
-  endif()
+  check_png_size("${f}" ${w} ${h})
 endforeach()
 foreach(f ${ABSENT})
   if(EXISTS "${f}")

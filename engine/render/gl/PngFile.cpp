@@ -36,26 +36,38 @@ void Append(void* context, void* data, int size) {
 
 } // namespace
 
-std::vector<std::uint8_t> PngFile::Encode(std::span<const std::uint8_t> pixels, int width, int height) {
+namespace {
+
+std::vector<std::uint8_t> EncodeChannels(std::span<const std::uint8_t> pixels, int width, int height, int channels) {
     std::vector<std::uint8_t> out;
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * 4) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * channels) {
         std::string message = "PNG encode: ";
         message += std::to_string(width);
         message += " x ";
         message += std::to_string(height);
         message += " pixels asked for, but the image holds ";
-        message += std::to_string(pixels.size() / 4);
+        message += std::to_string(pixels.size() / channels);
         Log::Error(message);
         return out;
     }
-    const int stride = width * 4;
+    const int stride = width * channels;
     // A negative stride from the last row walks the rows top down without a copy.
     const std::uint8_t* top = pixels.data() + static_cast<std::ptrdiff_t>(height - 1) * stride;
-    if (!stbi_write_png_to_func(Append, &out, width, height, 4, top, -stride)) {
+    if (!stbi_write_png_to_func(Append, &out, width, height, channels, top, -stride)) {
         Log::Error("PNG encode failed");
         out.clear();
     }
     return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> PngFile::Encode(std::span<const std::uint8_t> pixels, int width, int height) {
+    return EncodeChannels(pixels, width, height, 4);
+}
+
+std::vector<std::uint8_t> PngFile::EncodeRgb(std::span<const std::uint8_t> pixels, int width, int height) {
+    return EncodeChannels(pixels, width, height, 3);
 }
 
 bool PngFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> pixels, int width, int height) {

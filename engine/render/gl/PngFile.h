@@ -17,6 +17,8 @@ class PngFile {
 public:
     // PNG bytes of width x height RGBA8 pixels given bottom row first; empty on failure.
     static std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> rgbaBottomUp, int width, int height);
+    // The same for RGB8 pixels (3 bytes each): a PNG without an alpha channel.
+    static std::vector<std::uint8_t> EncodeRgb(std::span<const std::uint8_t> rgbBottomUp, int width, int height);
     static bool Write(const std::filesystem::path& path, const Texture2D& image);
     static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> rgbaBottomUp, int width, int height);
     // The image with rows bottom up, or null (logged) when the file is missing or not an image.

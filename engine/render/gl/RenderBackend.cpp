@@ -254,8 +254,12 @@ private:
         Color fogColor;
         const bool fog = FindColor(m, "_FogColor", fogColor);
         int mask = 0;
-        for (int i = 0; i < (fog ? 6 : 7); ++i)
-            if (FindVector(m, kPlanes[i], planes[i])) mask |= 1 << i;
+        const bool throughPoint = m.shader() && m.shader()->planesThroughPoint;
+        for (int i = 0; i < (fog ? 6 : 7); ++i) {
+            if (!FindVector(m, kPlanes[i], planes[i])) continue;
+            mask |= 1 << i;
+            if (throughPoint) planes[i].w = -planes[i].w;
+        }
         glUniform1i(p.planeMask, mask);
         if (mask) glUniform4fv(p.planes, 7, &planes[0][0]);
         Vector4 fogPlane(0.0f);

@@ -33,7 +33,9 @@
 //   offset, "_Blend" (0..1: mixes the colour towards "_EmissionColor", or
 //   white without one), "_Plane0" .. "_Plane5" (world planes as (n.x, n.y,
 //   n.z, d): a plane takes part as soon as the vector is set, no keyword is
-//   needed, and fragments with dot(n, p) + d < 0 are dropped), "_Plane" (cuts
+//   needed, and fragments with dot(n, p) + d < 0 are dropped; with a
+//   shader whose planesThroughPoint is set they are (n, dot(n, p0)) and
+//   fragments with dot(n, p) < dot(n, p0) are dropped), "_Plane" (cuts
 //   the same way; with a "_FogColor" it is a fog plane instead: below it the
 //   colour mixes towards the fog colour by depth x "_FogDensity" (1 unless
 //   set), at most the fog colour's alpha), "_Scroll" / "_ScrollU" (added to

@@ -5,10 +5,13 @@
 #include <map>
 #include <string>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "game/actions/TriggerableActionSequence.h"
+#include "game/camera/CameraPanController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levelselect/Highlight.h"
 #include "game/levelselect/LevelSelectLogic.h"
@@ -16,9 +19,11 @@
 #include "game/levelselect/LevelUnlockLogic.h"
 #include "game/levelselect/UnlockableLevel.h"
 #include "game/levelselect/WorldSelectLogic.h"
+#include "tests/support/CountingVelmoraSession.h"
 #include "game/movers/AutoRotator.h"
 #include "game/pieces/Rotatable.h"
 #include "game/prefs/SharedPlayerPrefs.h"
+#include "game/scene/GameScene.h"
 #include "game/services/AppReview.h"
 #include "game/ui/UIText.h"
 #include "SequenceProbe.h"
@@ -110,6 +115,44 @@ TEST_F(TowerTest, FirstArrivalFacesThePreludeDoorAndRunsNoCompletion) {
     EXPECT_EQ(normal.runs(), 1);
     EXPECT_EQ(FirstCompleteRuns(), 0);
     EXPECT_FALSE(ground->activeSelf());
+}
+
+// The arrival hands the scene its display and UI settings: the two dimming
+// events, the camera rig's zoom off, the profile button shown (hidden when a
+// door is chosen, and not shown at all under the ending).
+TEST_F(TowerTest, ArrivalWiresDimmingZoomAndTheProfileButton) {
+    auto* root = GameObject::Create("GameScene")->AddComponent<GameScene>();
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
+    auto* rig = camera->gameObject()->AddComponent<CameraPanController>();
+    auto* select = GameObject::Create("Select")->AddComponent<LevelSelectLogic>();
+    CountingVelmoraSession* session = CountingVelmoraSession::Create();
+    const int& shown = session->shown;
+    const int& hidden = session->hidden;
+    eng::Screen::SetSleepTimeout(30);
+    Arrive();
+    EXPECT_FALSE(rig->allowZoom);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 0);
+
+    root->GetEventHandler(SceneEvent::DisableScreenDimming)->Send();
+    EXPECT_EQ(eng::Screen::sleepTimeout(), eng::SleepTimeout::NeverSleep);
+    root->GetEventHandler(SceneEvent::EnableScreenDimming)->Send();
+    EXPECT_EQ(eng::Screen::sleepTimeout(), eng::SleepTimeout::SystemSetting);
+
+    select->SelectLevel(LevelName::Intro);
+    EXPECT_EQ(hidden, 1);
+
+    // Gone with its scene, the tower no longer answers the events.
+    eng::Screen::SetSleepTimeout(30);
+    eng::World::Get().DestroyImmediate(logic->gameObject());
+    root->GetEventHandler(SceneEvent::DisableScreenDimming)->Send();
+    EXPECT_EQ(eng::Screen::sleepTimeout(), 30);
+
+    // Under the ending the button stays hidden.
+    logic = GameObject::Create("Ending logic")->AddComponent<LevelUnlockLogic>();
+    logic->forceShowEnding = true;
+    Arrive();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(TowerTest, DoorStatesFollowTheCatalogue) {

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "tests/support/CountingVelmoraSession.h"
 #include "game/loaders/TriggerLoadScene.h"
 #include "tests/support/DataFolder.h"
 
@@ -31,9 +32,7 @@ class TriggerLoadSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::SceneManager::AddTestSceneFolder(TEST_FIXTURES_DIR);
-        TriggerLoadScene::ProfileButtonHider() = [this] { ++hides; };
     }
-    void TearDown() override { TriggerLoadScene::ProfileButtonHider() = nullptr; }
     // A trigger whose child's text mesh reads `text`.
     TriggerLoadScene* WithLabel(const std::string& text) {
         auto* trigger = GameObject::Create("Door")->AddComponent<TriggerLoadScene>();
@@ -45,7 +44,6 @@ protected:
     static void Frame() { eng::World::Get().RunFrame(1.0f / 60.0f); }
 
     DataFolder data;
-    int hides = 0;
 };
 
 } // namespace
@@ -80,12 +78,13 @@ TEST_F(TriggerLoadSceneTest, LoadLevelHidesTheProfileButtonOnlyForPlayableLevels
         int hides;
     } cases[] = {{LevelName::None, 0}, {LevelName::LevelSelect, 0}, {LevelName::LevelSelectExpansion, 0},
                  {LevelName::Prelude, 1}};
+    CountingVelmoraSession* session = CountingVelmoraSession::Create();
     for (const Case& c : cases) {
-        hides = 0;
+        session->hidden = 0;
         auto* trigger = GameObject::Create("Loader")->AddComponent<TriggerLoadScene>();
         trigger->levelName = c.level;
         trigger->LoadLevel();
-        EXPECT_EQ(hides, c.hides) << eng::EnumName(c.level);
+        EXPECT_EQ(session->hidden, c.hides) << eng::EnumName(c.level);
     }
 }
 

@@ -1,6 +1,7 @@
 # run_play(LABEL OUT_VAR ARG...): runs the game binary PLAY with the
 # arguments; a failing exit, a sanitizer report or a logged error stops the
-# check, naming the run by LABEL. OUT_VAR receives what it printed.
+# check, naming the run by LABEL. OUT_VAR receives what it printed, and
+# OUT_VAR_log what it logged.
 function(run_play label out_var)
   # The leak checker's own thread walk at exit now and then crashes on a
   # loaded machine ("LeakSanitizer has encountered a fatal error"); that is
@@ -18,5 +19,6 @@ function(run_play label out_var)
     message(FATAL_ERROR "play (${label}) reported:\n${err}")
   endif()
   set(${out_var} "${out}" PARENT_SCOPE)
+  set(${out_var}_log "${err}" PARENT_SCOPE)
 endfunction()
 

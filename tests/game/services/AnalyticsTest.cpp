@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "game/services/Analytics.h"
 #include "game/services/RecordingAnalyticsProvider.h"
@@ -52,13 +53,15 @@ TEST(AnalyticsTest, EveryProviderHearsEveryCallInListOrder) {
                                                              "Level_Crush_CP", "Level_Crush_CP"}));
 }
 
-TEST(AnalyticsTest, AProviderThatThrowsStopsTheCallForTheOnesAfterIt) {
+TEST(AnalyticsTest, AProviderThatThrowsIsLoggedAndTheOnesAfterItAreStillTold) {
     auto before = std::make_shared<RecordingAnalyticsProvider>();
     auto after = std::make_shared<RecordingAnalyticsProvider>();
     Analytics::analyticsProviders() = {before, std::make_shared<Throwing>(), after};
-    EXPECT_THROW(Analytics::LogEvent("SocialShared"), std::runtime_error);
+    eng::LogCapture log;
+    EXPECT_NO_THROW(Analytics::LogEvent("SocialShared"));
     EXPECT_EQ(before->EventNames(), (std::vector<std::string>{"SocialShared"}));
-    EXPECT_TRUE(after->records().empty());
+    EXPECT_EQ(after->EventNames(), (std::vector<std::string>{"SocialShared"}));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "provider down"));
 }
 
 TEST(AnalyticsTest, TheProviderListStartsEmptyInEveryTest) {

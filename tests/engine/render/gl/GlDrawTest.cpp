@@ -212,6 +212,28 @@ TEST_F(GlDrawTest, ClipPlaneDropsTheFragmentsBehindIt) {
     EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0.3f, 0, 0}), Color::White()));
 }
 
+TEST_F(GlDrawTest, PlanesThroughAPointKeepTheSideTheirNormalFaces) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    struct Case {
+        float x;
+        Vector4 plane;
+        bool shown;
+    } cases[] = {{-1.5f, Vector4(1, 0, 0, -1.4f), true},   // through x = -1.4: keeps x >= -1.4
+                 {1.5f, Vector4(-1, 0, 0, -1000), true},   // the plane that cuts nothing
+                 {0.0f, Vector4(0, 1, 0, 0.1f), false}};   // keeps y >= 0.1
+    for (const Case& c : cases) {
+        MeshRenderer* cube = MakeCube({c.x, 0, 0}, Color(1, 1, 1), 0, "Standard/PointPlanes");
+        cube->sharedMaterial()->SetVector("_Plane0", c.plane);
+    }
+    Frame();
+    auto frame = RenderBackend::ReadFrame();
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {-1.7f, 0, 0}), kBackground)) << "left of x = -1.4";
+    EXPECT_FALSE(Near(PixelOf(*frame, *cam, {-1.2f, 0, 0}), kBackground));
+    EXPECT_FALSE(Near(PixelOf(*frame, *cam, {1.5f, 0, 0}), kBackground));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0, -0.3f, 0}), kBackground));
+    EXPECT_FALSE(Near(PixelOf(*frame, *cam, {0, 0.3f, 0}), kBackground));
+}
+
 TEST_F(GlDrawTest, GlobalClipPlaneAppliesToEveryMaterial) {
     Camera* cam = MakeCamera({0, 0, -10}, kBackground);
     MakeCube({-1.5f, 0, 0}, Color(1, 1, 1), 0, "Unlit/Color");

@@ -247,6 +247,23 @@ TEST(PngFileTest, EncodeAndDecodeKeepPixelsAndOrientation) {
     EXPECT_EQ(back->pixels, image.pixels);
 }
 
+TEST(PngFileTest, RgbPixelsEncodeWithoutAlphaAndBottomRowLast) {
+    // 2 x 2: bottom row red, green; top row blue, white.
+    const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const auto bytes = PngFile::EncodeRgb(rgb, 2, 2);
+    ASSERT_FALSE(bytes.empty());
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(n, 3) << "no alpha channel in the file";
+    const std::vector<std::uint8_t> fileOrder(data, data + 12);
+    stbi_image_free(data);
+    EXPECT_EQ(fileOrder, (std::vector<std::uint8_t>{0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0}));
+    LogCapture log;
+    EXPECT_TRUE(PngFile::EncodeRgb(rgb, 3, 2).empty()) << "fewer pixels than the size asks";
+    EXPECT_GT(log.Count(LogLevel::Error), 0u);
+}
+
 TEST(PngFileTest, BadInputIsRefused) {
     LogCapture log;
     std::vector<std::uint8_t> few(8, 0);
