@@ -25,6 +25,11 @@ bool VelmoraSystem::IsSlotIdName(const std::string& name) {
     return std::regex_match(name, slotId);
 }
 
+std::size_t VelmoraSystem::QueuedRecords() const {
+    std::lock_guard lock(_eventQueue->mutex);
+    return _eventQueue->records.size();
+}
+
 void VelmoraSystem::Initialise() {
     if (auto* config = _cloudService.GetCloudConfig()) {
         config->useSafeCommit = false;

@@ -8,6 +8,7 @@
 // A request remembers the player, the absolute cache folder and the reset
 // epoch it was made in, so an answer that arrives after a player switch is
 // dropped with its cache file instead of landing in the new player's folder.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +35,10 @@ public:
     // Drops every record in flight (and its cache file): the player changes.
     void Reset() override;
     void Execute() override;
+
+    // Answers queued for the next drain (for checks: the back end is idle
+    // when none is queued and none is still with the store).
+    std::size_t QueuedRecords() const;
 
     // Only slot ids (SaveSlot<1-2 digits>_<digit>) become file names.
     static bool IsSlotIdName(const std::string& name);

@@ -9,6 +9,7 @@
 # frame count is one run. RESTART_FRAMES and RESTART_EXPECT check the run
 # after the restart on the folder of the run that lasted CHOICE_FRAMES.
 include(${PROJECT_SOURCE_DIR}/tests/game/play/RunPlay.cmake)
+file(MAKE_DIRECTORY "${OUT}")
 set(runs)
 foreach(step ${STEPS})
   string(REPLACE "|" ";" parts "${step}")

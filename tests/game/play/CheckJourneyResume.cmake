@@ -15,17 +15,7 @@ run_play(first out_first --headless --data "${DATA}" --frames ${FRAMES} --replay
 run_play(second out_second --headless --data "${DATA}" --frames ${RESUME_FRAMES} ${reports}
          --screenshot "${DATA}-second.png")
 
-# Each level's line, in order, from the first run's log.
-set(rest "${out_first_log}")
-foreach(level ${LOADS})
-  string(FIND "${rest}" "Loading level ${level} (scene" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the first run did not load ${level} after the levels before it (${LOADS}):\n${out_first_log}")
-  endif()
-  string(SUBSTRING "${rest}" ${at} -1 rest)
-  string(LENGTH "Loading level ${level}" skip)
-  string(SUBSTRING "${rest}" ${skip} -1 rest)
-endforeach()
+expect_loads(first "${out_first_log}" "${LOADS}")
 
 string(REGEX MATCH "Loading level ([A-Za-z_]+) \\(scene" first_load "${out_second_log}")
 if(NOT CMAKE_MATCH_1 STREQUAL "${RESUMED}")

@@ -3,6 +3,7 @@
 # "<DATA>/screenshot.png" of WIDTH x HEIGHT RGB pixels (the viewport's size).
 include(${CMAKE_CURRENT_LIST_DIR}/RunPlay.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/CheckPngSize.cmake)
+file(MAKE_DIRECTORY "${OUT}")
 file(REMOVE_RECURSE "${DATA}")
 run_play(photo out --headless --test-scenes --scene "${SCENE}" --frames ${FRAMES} --replay "${REPLAY}" --data "${DATA}"
          --screenshot "${OUT}/photo-preview.png")

@@ -91,7 +91,10 @@ TEST_F(PreludeCamera, ATwoFingerDragPansAndTheViewSettlesInsideTheBounds) {
         input->TouchMove(1, kRight + shift);
         Frames(1);
     }
-    EXPECT_GT(glm::length(rig->transform()->position() - start), 1.0f) << "the view follows the fingers";
+    // The UI's reference view frames the diorama about three times wider, so
+    // the view starts against the bounds and the rubber band holds it close:
+    // a quarter unit is still well past any drift.
+    EXPECT_GT(glm::length(rig->transform()->position() - start), 0.25f) << "the view follows the fingers";
     EXPECT_GT(Outside(), 0.0f) << "dragged past the bounds, held by the rubber band";
     input->TouchUp(0);
     input->TouchUp(1);

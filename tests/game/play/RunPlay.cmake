@@ -22,3 +22,33 @@ function(run_play label out_var)
   set(${out_var}_log "${err}" PARENT_SCOPE)
 endfunction()
 
+
+# expect_loads(LABEL LOG LEVELS): the run LABEL must have loaded the levels
+# LEVELS (through the loading scene, which logs each) in that order in its
+# log LOG; other loads may come between them.
+function(expect_loads label log levels)
+  set(rest "${log}")
+  foreach(level ${levels})
+    string(FIND "${rest}" "Loading level ${level} (scene" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the ${label} run did not load ${level} after the levels before it (${levels}):\n${log}")
+    endif()
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+    string(LENGTH "Loading level ${level}" skip)
+    string(SUBSTRING "${rest}" ${skip} -1 rest)
+  endforeach()
+endfunction()
+
+# expect_completed(LABEL DATA LEVEL OUT): the settings the run LABEL stored in
+# the data folder DATA must hold LEVEL as completed, which only its EndLevel
+# does; OUT is shown when they do not.
+function(expect_completed label data level out)
+  if(NOT EXISTS "${data}/settings.json")
+    message(FATAL_ERROR "${label} stored no settings, so ${level} never ended:\n${out}")
+  endif()
+  file(READ "${data}/settings.json" settings)
+  string(JSON value ERROR_VARIABLE jerr GET "${settings}" values "${level}_complete" value)
+  if(jerr OR NOT value EQUAL 1)
+    message(FATAL_ERROR "${label} did not reach the end of ${level}: ${level}_complete is not 1 (${jerr})\n${out}")
+  endif()
+endfunction()
