@@ -27,8 +27,8 @@ public:
     enum class EnterCameraModeFrom { PausePage = 0, LevelPage = 1, LevelComplete = 2 };
     enum class AspectMode { Portrait = 0, Square = 1 };
 
-    static constexpr const char* kToPortraitClip = "CameraMode_AspectToPortrait";
-    static constexpr const char* kToSquareClip = "CameraMode_AspectToSquare";
+    static constexpr const char* kToPortraitClip = "CameraMode_FrameToPortrait";
+    static constexpr const char* kToSquareClip = "CameraMode_FrameToSquare";
     static constexpr const char* kButtonFadeInClip = "UILayout_FadeInVeryFast";
     static constexpr const char* kButtonFadeOutClip = "UILayout_FadeOut";
     static constexpr const char* kScreenShotObjectName = "Scene";
