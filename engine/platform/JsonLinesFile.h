@@ -1,5 +1,5 @@
 #pragma once
-// What a recording stand-in of an outside service would have sent, one JSON
+// What a recording implementation of an outside service would have sent, one JSON
 // object a line, in a file a developer can read. The file is written whole on
 // every line (through a temporary file), so a reader never sees half a line;
 // without a file the lines are only kept.
