@@ -48,6 +48,28 @@ protected:
         curve->curve = eng::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
         return curve;
     }
+    struct Spring {
+        SpringPuller* puller;
+        AxisDragger* slider;
+        AutoMover* mover;
+    };
+    // A spring zone of 2 units round the origin pulling the slider's piece
+    // up 5 units, with the slider's handle at `handleAt`.
+    static Spring MakeSpring(Vector3 handleAt) {
+        GameObject* zone = At("Zone");
+        zone->AddComponent<eng::BoxCollider>()->size = {2.0f, 2.0f, 2.0f};
+        auto* puller = zone->AddComponent<SpringPuller>();
+        auto* slider = At("Handle", handleAt)->AddComponent<AxisDragger>();
+        GameObject* piece = At("Piece");
+        auto* mover = piece->AddComponent<AutoMover>();
+        mover->target = piece->transform();
+        mover->snapAnimation = Curve();
+        mover->startPoint = At("From")->transform();
+        mover->endPoint = At("To", {0.0f, 5.0f, 0.0f})->transform();
+        puller->dragger = slider;
+        puller->mover = mover;
+        return {puller, slider, mover};
+    }
 };
 } // namespace
 
@@ -102,19 +124,8 @@ TEST_F(MechanismsTest, TheGravityProviderIsActiveOnlyWithin50DegreesOfItsDirecti
 }
 
 TEST_F(MechanismsTest, TheSpringPullsBackOnlyAfterTheSliderRestsInsideForItsWait) {
-    GameObject* zone = At("Zone");
-    zone->AddComponent<eng::BoxCollider>()->size = {2.0f, 2.0f, 2.0f};
-    auto* puller = zone->AddComponent<SpringPuller>();
-    GameObject* handle = At("Handle", {5.0f, 0.0f, 0.0f});
-    auto* slider = handle->AddComponent<AxisDragger>();
-    GameObject* piece = At("Piece");
-    auto* mover = piece->AddComponent<AutoMover>();
-    mover->target = piece->transform();
-    mover->snapAnimation = Curve();
-    mover->startPoint = At("From")->transform();
-    mover->endPoint = At("To", {0.0f, 5.0f, 0.0f})->transform();
-    puller->dragger = slider;
-    puller->mover = mover;
+    auto [puller, slider, mover] = MakeSpring({5.0f, 0.0f, 0.0f});
+    GameObject* handle = slider->gameObject();
     Frames();
 
     // Released inside: the mover starts once the default two seconds have passed.
@@ -128,19 +139,8 @@ TEST_F(MechanismsTest, TheSpringPullsBackOnlyAfterTheSliderRestsInsideForItsWait
 }
 
 TEST_F(MechanismsTest, TakingTheSliderOutRestartsTheSpringsWaitAndHoldingItStartsNone) {
-    GameObject* zone = At("Zone");
-    zone->AddComponent<eng::BoxCollider>()->size = {2.0f, 2.0f, 2.0f};
-    auto* puller = zone->AddComponent<SpringPuller>();
+    auto [puller, slider, mover] = MakeSpring({0.5f, 0.0f, 0.0f});
     puller->waitTime = 1.0f;
-    auto* slider = At("Handle", {0.5f, 0.0f, 0.0f})->AddComponent<AxisDragger>();
-    GameObject* piece = At("Piece");
-    auto* mover = piece->AddComponent<AutoMover>();
-    mover->target = piece->transform();
-    mover->snapAnimation = Curve();
-    mover->startPoint = At("From")->transform();
-    mover->endPoint = At("To", {0.0f, 5.0f, 0.0f})->transform();
-    puller->dragger = slider;
-    puller->mover = mover;
     Frames();
     Seconds(0.8f);
     slider->transform()->SetPosition({5.0f, 0.0f, 0.0f});  // out before the wait is over
