@@ -244,11 +244,20 @@ TEST(PauseIcons, BlackThenWhiteLeavesTheWhiteArtAndDarkeningButtons) {
     for (UIButton* b : buttons) EXPECT_EQ(b->dimmingMode, UIButton::DimmingMode::Darken);
 }
 
+// An unset image is skipped; the one that is set still switches.
 TEST(PauseIcons, MissingImagesAreSkipped) {
     auto* icons = GameObject::Create("Icons")->AddComponent<ChangePauseUITexture>();
+    icons->whitePauseImageName = "toggle_off";
+    icons->blackPauseImageName = "toggle_on";
+    GameObject* art = GameObject::Create("Art");
+    art->AddComponent<UILayout>();
+    icons->pauseImage = art->AddComponent<UIImage>();
     eng::World::Get().RunFrame(1.0f / 60.0f);
     icons->SetUIBlack();
+    EXPECT_EQ(icons->pauseImage->subTextureName, "toggle_on");
     icons->SetUIWhite();
+    EXPECT_EQ(icons->pauseImage->subTextureName, "toggle_off");
+    EXPECT_FALSE(icons->cameraImage);
 }
 
 // ---- web links ----------------------------------------------------------------------------
