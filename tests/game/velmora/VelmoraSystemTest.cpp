@@ -75,8 +75,9 @@ TEST_P(VelmoraReadTable, StoreErrorsMapToResultCodes) {
     ASSERT_EQ(got_.size(), 1u);
     EXPECT_EQ(got_[0].code, GetParam().expected);
     EXPECT_EQ(got_[0].response.platformResultCode, GetParam().code);
-    if (GetParam().expected == ResultCode::Failure)
+    if (GetParam().expected == ResultCode::Failure) {
         EXPECT_NE(got_[0].response.errorMessage.find(std::to_string(GetParam().code)), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, VelmoraReadTable,
