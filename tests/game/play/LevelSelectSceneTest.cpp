@@ -83,10 +83,70 @@ TEST_F(LevelSelectSceneTest, AfterThePreludeTheTowerTurnsToIntroAndUnlocksIt) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
 }
 
+// Back from a level finished for the first time, the tower turns on from that
+// level's door to the next one's and plays the next door's unlock.
+TEST_F(LevelSelectSceneTest, BackFromALevelTheTowerTurnsOnToTheNextDoorAndUnlocksIt) {
+    struct Case {
+        LevelName finished, next;
+        const char* nextDoor;
+        float from, to;
+    };
+    const Case table[] = {
+        {LevelName::Intro, LevelName::Draggers, "Draggers", 36.0f, 72.0f},
+        {LevelName::Descent, LevelName::Zen, "Zen", 288.0f, 324.0f},
+    };
+    for (const Case& c : table) {
+        eng::LogCapture log;
+        for (int level = static_cast<int>(LevelName::Prelude); level < static_cast<int>(c.finished); ++level)
+            Complete({static_cast<LevelName>(level)});
+        LevelManager::Instance().SetLevelCompleted(c.finished);
+        LevelManager::SetLastPlayedLevel(c.finished);
+        ASSERT_TRUE(eng::SceneManager::LoadSceneNow("LevelSelect"));
+        Frames(2);
+        const std::string next = c.nextDoor;
+        auto* tower = eng::GameObject::Find("Diorama/Tower")->GetComponent<Rotatable>();
+        EXPECT_NEAR(tower->currentAngle(), c.from, 0.5f) << next << ": the arrival faces the finished level's door";
+        EXPECT_FALSE(PanelShown(next)) << next;
+        Frames(120);
+        EXPECT_FLOAT_EQ(tower->currentAngle(), c.to) << next;
+        EXPECT_TRUE(LevelManager::Instance().HasShownLevelUnlock(c.next)) << next;
+        EXPECT_TRUE(PanelShown(next)) << next;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << next;
+    }
+}
+
+// Back from Zen the ending shows: the tower turns from Zen's door to its end,
+// which becomes its least angle, and the stones round its foot appear.
+TEST_F(LevelSelectSceneTest, AfterZenTheEndingTurnsTheTowerToItsEndAndShowsTheStones) {
+    eng::LogCapture log;
+    for (int level = static_cast<int>(LevelName::Prelude); level <= static_cast<int>(LevelName::Zen); ++level)
+        Complete({static_cast<LevelName>(level)});
+    LevelManager::SetLastPlayedLevel(LevelName::Zen);
+    ASSERT_TRUE(LevelManager::Instance().showEnding);
+    ASSERT_TRUE(eng::SceneManager::LoadSceneNow("LevelSelect"));
+    Frames(2);
+    auto* tower = eng::GameObject::Find("Diorama/Tower")->GetComponent<Rotatable>();
+    EXPECT_NEAR(tower->currentAngle(), 324.0f, 0.5f) << "the ending starts at Zen's door";
+    EXPECT_FLOAT_EQ(tower->minRotation, 339.0f);
+    eng::GameObject* ground = eng::GameObject::Find("Diorama/Finale ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->activeSelf());
+    eng::Transform* stones = ground->transform()->Find("Stones");
+    ASSERT_NE(stones, nullptr);
+    EXPECT_FALSE(stones->gameObject()->activeSelf()) << "the stones wait for the tower's turn";
+    Frames(200);
+    EXPECT_FLOAT_EQ(tower->currentAngle(), 339.0f);
+    EXPECT_TRUE(stones->gameObject()->activeSelf());
+    EXPECT_FALSE(LevelManager::Instance().showEnding);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
+}
+
 // The titles and world-select labels come out of the string table, not as keys.
 TEST_F(LevelSelectSceneTest, TitlesAndLabelsAreResolvedTexts) {
     Complete({LevelName::Prelude, LevelName::Intro});
     LevelManager::SetLastPlayedLevel(LevelName::Intro);
+    // A later arrival, with no completion left to show: the tower stays at Intro's door.
+    LevelManager::Instance().showLevelComplete = false;
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("LevelSelect"));
     Frames(3);
     EXPECT_FLOAT_EQ(eng::GameObject::Find("Diorama/Tower")->GetComponent<Rotatable>()->currentAngle(), 36.0f);
