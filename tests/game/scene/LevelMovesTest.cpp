@@ -2,6 +2,7 @@
 // saves, the loading scene, and what a completion reports and saves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/store/Folders.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/levels/LevelManager.h"
@@ -104,7 +106,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"LevelSelect", LevelName::Keep, true},
                       LoadCase{"SomeWorkshopScene", LevelName::Volcano, true}));
 
+// The game's assets with Keep's scene swapped for a bare level of this layer's
+// components: the real one needs the pieces and UI above it.
+class BareKeepAssets {
+public:
+    BareKeepAssets() {
+        namespace fs = std::filesystem;
+        const fs::path real = eng::Folders::AssetsPath();
+        fs::remove_all(_folder);
+        fs::create_directories(_folder / "scenes");
+        for (const char* entry : {"project.json", "resources", "templates"})
+            fs::create_symlink(fs::absolute(real / entry), _folder / entry);
+        fs::create_symlink(fs::absolute(real / "scenes" / "LoadingScene.scene.json"),
+                           _folder / "scenes" / "LoadingScene.scene.json");
+        fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "fixtures" / "Keep Export.scene.json",
+                      _folder / "scenes" / "Keep Export.scene.json");
+        eng::Folders::SetAssetsPath(_folder);
+    }
+    ~BareKeepAssets() {
+        eng::Folders::SetAssetsPath(_real);
+        std::error_code ec;
+        std::filesystem::remove_all(_folder, ec);
+    }
+
+private:
+    std::filesystem::path _real = eng::Folders::AssetsPath();
+    std::filesystem::path _folder =
+        std::filesystem::temp_directory_path() / ("dioramas-bare-keep-" + std::to_string(::getpid()));
+};
+
 TEST_F(LevelMovesTest, LoadLevelPassesThroughTheLoadingSceneIntoTheLevel) {
+    BareKeepAssets assets;
     EnterScene("LevelSelect");
     eng::World::Get().RunFrames(30);
     const float before = eng::Time::time();
