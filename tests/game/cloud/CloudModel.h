@@ -25,6 +25,7 @@
 #include "game/cloud/SyncFile.h"
 #include "game/cloud/SyncQueues.h"
 #include "tests/game/cloud/CloudRig.h"
+#include "tests/support/TempFolder.h"
 
 namespace cloudtest {
 
@@ -68,11 +69,9 @@ class Model {
 public:
     Model(ModelBackend& backend, std::uint32_t seed)
         : _backend(backend), _random(seed),
-          _stash(fs::temp_directory_path() / ("cloud-model-" + std::to_string(::getpid()) + "-" + std::to_string(seed))) {
-        fs::remove_all(_stash);
+          _stash("cloud-model") {
         Start(0);
     }
-    ~Model() { fs::remove_all(_stash); }
 
     void Step() {
         const int pick = Roll(100);
@@ -162,8 +161,8 @@ private:
         const fs::path account = _rig.account();
         _backend.Reset();
         eng::World::Reset();
-        Move(account, _stash / std::to_string(_device));
-        Move(_stash / std::to_string(1 - _device), account);
+        Move(account, _stash.path() / std::to_string(_device));
+        Move(_stash.path() / std::to_string(1 - _device), account);
         _conflicts.clear();
         Start(1 - _device);
     }
@@ -255,7 +254,7 @@ private:
         }
         // The other device too.
         for (const std::string id : {"SaveSlot1_1", "SaveSlot2_1"}) {
-            const fs::path other = _stash / std::to_string(1 - _device) / (id + ".sav");
+            const fs::path other = _stash.path() / std::to_string(1 - _device) / (id + ".sav");
             const auto bytes = eng::Files::Exists(other) ? eng::Files::ReadBytes(other).value_or(std::vector<std::uint8_t>{})
                                                          : std::vector<std::uint8_t>{};
             if (bytes != Cloud(id)) return false;
@@ -268,7 +267,7 @@ private:
 
     ModelBackend& _backend;
     std::mt19937 _random;
-    fs::path _stash;
+    TempFolder _stash;
     CloudRig _rig;
     int _device = 0;
     std::vector<int> _calls;

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/reflect/Enum.h"
@@ -30,6 +28,7 @@
 #include "game/services/RecordingAnalyticsProvider.h"
 #include "game/services/VelmoraTelemetry.h"
 #include "tests/support/DataFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -114,27 +113,21 @@ class BareKeepAssets {
 public:
     BareKeepAssets() {
         namespace fs = std::filesystem;
-        const fs::path real = eng::Folders::AssetsPath();
-        fs::remove_all(_folder);
-        fs::create_directories(_folder / "scenes");
+        const fs::path& folder = _folder.path();
+        fs::create_directories(folder / "scenes");
         for (const char* entry : {"project.json", "resources", "templates"})
-            fs::create_symlink(fs::absolute(real / entry), _folder / entry);
-        fs::create_symlink(fs::absolute(real / "scenes" / "LoadingScene.scene.json"),
-                           _folder / "scenes" / "LoadingScene.scene.json");
+            fs::create_symlink(fs::absolute(_real / entry), folder / entry);
+        fs::create_symlink(fs::absolute(_real / "scenes" / "LoadingScene.scene.json"),
+                           folder / "scenes" / "LoadingScene.scene.json");
         fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "fixtures" / "Keep Export.scene.json",
-                      _folder / "scenes" / "Keep Export.scene.json");
-        eng::Folders::SetAssetsPath(_folder);
+                      folder / "scenes" / "Keep Export.scene.json");
+        eng::Folders::SetAssetsPath(folder);
     }
-    ~BareKeepAssets() {
-        eng::Folders::SetAssetsPath(_real);
-        std::error_code ec;
-        std::filesystem::remove_all(_folder, ec);
-    }
+    ~BareKeepAssets() { eng::Folders::SetAssetsPath(_real); }
 
 private:
     std::filesystem::path _real = eng::Folders::AssetsPath();
-    std::filesystem::path _folder =
-        std::filesystem::temp_directory_path() / ("dioramas-bare-keep-" + std::to_string(::getpid()));
+    TempFolder _folder{"dioramas-bare-keep"};
 };
 
 TEST_F(LevelMovesTest, LoadLevelPassesThroughTheLoadingSceneIntoTheLevel) {

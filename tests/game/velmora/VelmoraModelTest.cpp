@@ -13,6 +13,7 @@
 #include "game/velmora/VelmoraSystem.h"
 #include "tests/game/cloud/CloudModel.h"
 #include "tests/game/velmora/VelmoraRig.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -143,14 +144,11 @@ protected:
 // Two devices on one folder; every answer is in before the next frame runs.
 class LocalBackend : public BlobBackend {
 public:
-    explicit LocalBackend(std::uint32_t seed)
-        : _root(fs::temp_directory_path() / ("velmora-model-" + std::to_string(::getpid()) + "-" + std::to_string(seed))) {
-        fs::remove_all(_root);
-        for (auto& store : _stores) store = std::make_shared<TrackedStore>(std::make_shared<eng::LocalBlobStore>(_root));
+    LocalBackend() : _root("velmora-model") {
+        for (auto& store : _stores) store = std::make_shared<TrackedStore>(std::make_shared<eng::LocalBlobStore>(_root.path()));
     }
     ~LocalBackend() override {
         for (auto& store : _stores) store->WaitAnswered();
-        fs::remove_all(_root);
     }
     void StopFaults() override {}
     void BeforeFrame(std::mt19937&) override { _stores[_device]->WaitAnswered(); }
@@ -159,7 +157,7 @@ public:
         return BlobBackend::Idle(service);
     }
     std::vector<std::uint8_t> Cloud(CloudService& service, const std::string& id) override {
-        const fs::path blob = _root / service.AccountId() / id;
+        const fs::path blob = _root.path() / service.AccountId() / id;
         if (!eng::Files::Exists(blob)) return {};
         return eng::Files::ReadBytes(blob).value_or(std::vector<std::uint8_t>{});
     }
@@ -168,7 +166,7 @@ protected:
     std::shared_ptr<TrackedStore> Store(int device) override { return _stores[device]; }
 
 private:
-    fs::path _root;
+    TempFolder _root;
     std::shared_ptr<TrackedStore> _stores[2];
 };
 
@@ -234,7 +232,7 @@ private:
 class VelmoraModelTest : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(VelmoraModelTest, RandomRunsOverTheLocalStoreSettleWithNothingLost) {
-    LocalBackend backend(GetParam());
+    LocalBackend backend;
     RunModel(backend, GetParam());
 }
 
