@@ -39,16 +39,22 @@ function(expect_loads label log levels)
   endforeach()
 endfunction()
 
-# expect_completed(LABEL DATA LEVEL OUT): the settings the run LABEL stored in
-# the data folder DATA must hold LEVEL as completed, which only its EndLevel
-# does; OUT is shown when they do not.
-function(expect_completed label data level out)
+# expect_stored_one(LABEL DATA KEY OUT): the settings the run LABEL stored in
+# the data folder DATA must hold the integer KEY as 1; OUT is shown when they
+# do not.
+function(expect_stored_one label data key out)
   if(NOT EXISTS "${data}/settings.json")
-    message(FATAL_ERROR "${label} stored no settings, so ${level} never ended:\n${out}")
+    message(FATAL_ERROR "${label} stored no settings, so ${key} was never set:\n${out}")
   endif()
   file(READ "${data}/settings.json" settings)
-  string(JSON value ERROR_VARIABLE jerr GET "${settings}" values "${level}_complete" value)
+  string(JSON value ERROR_VARIABLE jerr GET "${settings}" values "${key}" value)
   if(jerr OR NOT value EQUAL 1)
-    message(FATAL_ERROR "${label} did not reach the end of ${level}: ${level}_complete is not 1 (${jerr})\n${out}")
+    message(FATAL_ERROR "${label}: ${key} is not stored as 1 (${jerr})\n${out}")
   endif()
+endfunction()
+
+# expect_completed(LABEL DATA LEVEL OUT): LEVEL must be stored as completed,
+# which only its EndLevel does.
+function(expect_completed label data level out)
+  expect_stored_one("${label}" "${data}" "${level}_complete" "${out}")
 endfunction()
