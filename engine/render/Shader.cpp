@@ -32,6 +32,21 @@ Shader Builtin(const char* name, bool transparent, bool lit, bool twoSided = fal
     return s;
 }
 
+// An unlit shader drawn in the colour property colour, white by default.
+Shader Coloured(const char* name, const char* colour) {
+    Shader s = Builtin(name, false, false);
+    s.colorProperty = colour;
+    s.defaults.SetColor(colour, Color::White());
+    return s;
+}
+
+Shader FaceLights() {
+    Shader s = Builtin("Standard/FaceLights", false, false);
+    s.faceLights = true;
+    for (const char* light : {"_LightColour0", "_LightColour1", "_LightColour2"}) s.defaults.SetColor(light, Color::White());
+    return s;
+}
+
 void AddBuiltins(ShaderState& st) {
     for (Shader s : {Builtin("Standard", false, true), Builtin("Unlit/Color", false, false),
                      Builtin("Unlit/Texture", false, false), Builtin("Unlit/VertexColor", false, false),
@@ -39,7 +54,8 @@ void AddBuiltins(ShaderState& st) {
                      // The UI's quads and glyphs face whichever way their corners run.
                      Builtin("UI/Default", true, false, true), Builtin("Text", true, false, true),
                      // Clip planes given through a point keep the side their normal faces.
-                     Builtin("Standard/PointPlanes", false, true, false, true)}) {
+                     Builtin("Standard/PointPlanes", false, true, false, true),
+                     Coloured("Unlit/Sky", "_Colour"), Coloured("Unlit/Tint", "_TintColor"), FaceLights()}) {
         std::string name = s.name;
         st.shaders[name] = std::make_shared<const Shader>(std::move(s));
     }

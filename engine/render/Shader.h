@@ -10,6 +10,9 @@
 // "_Color" to white; "Standard" also has "_Glossiness" 0.5 and "_Metallic" 0.
 // "UI/Default" and "Text" are two-sided. "Standard/PointPlanes" is "Standard"
 // with its clip planes given through a point (see planesThroughPoint).
+// "Unlit/Sky" draws in "_Colour" and "Unlit/Tint" in "_TintColor" (see
+// colorProperty); "Standard/FaceLights" tones each face by the way it faces
+// (see faceLights).
 //
 // The global shader values (SetGlobal..., the global keywords) are seen by
 // every material; a material's own value of a name wins.
@@ -45,6 +48,12 @@ public:
     // plane: fragments with dot(n, p) < w are dropped. Otherwise they are
     // (n, d) and fragments with dot(n, p) + d < 0 are dropped.
     bool planesThroughPoint = false;
+    // The colour property a material is drawn in.
+    std::string colorProperty = "_Color";
+    // In place of the scene's light, a face takes the light colours
+    // "_LightColour0" (facing up or down), "_LightColour1" (along x) and
+    // "_LightColour2" (along z), mixed by the squares of its normal.
+    bool faceLights = false;
     // Values a material reads when it has none of its own.
     MaterialPropertyBlock defaults;
 

@@ -64,7 +64,14 @@ uniform bool uFogOn;
 uniform vec4 uFogPlane;
 uniform vec4 uFogColor;
 uniform float uFogDensity;
+uniform bool uFaceLights;
+uniform vec3 uFaceLightColors[3];
 out vec4 fragColor;
+vec3 Normal() {
+    if (uHasNormals && dot(vNormal, vNormal) > 1e-10) return normalize(vNormal);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    return dot(n, uViewForward) > 0.0 ? -n : n;
+}
 void main() {
     for (int i = 0; i < 7; ++i)
         if ((uPlaneMask & (1 << i)) != 0 && dot(uPlanes[i].xyz, vWorld) + uPlanes[i].w < 0.0) discard;
@@ -73,15 +80,12 @@ void main() {
     if (uUseTexture) c *= texture(uMainTex, tc);
     if (uWater) c.rgb *= 0.8 + 0.3 * (0.5 + 0.5 * sin(6.2831853 * (3.0 * tc.y + tc.x)));
     if (uLit) {
-        vec3 n;
-        if (uHasNormals && dot(vNormal, vNormal) > 1e-10) {
-            n = normalize(vNormal);
-        } else {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uViewForward) > 0.0) n = -n;
-        }
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        float diffuse = max(dot(Normal(), -uLightDirection), 0.0);
         c.rgb *= uAmbient + uLightColor * diffuse;
+    } else if (uFaceLights) {
+        vec3 w = Normal();
+        w *= w;
+        c.rgb *= uFaceLightColors[0] * w.y + uFaceLightColors[1] * w.x + uFaceLightColors[2] * w.z;
     }
     c.rgb = mix(c.rgb, uBlendColor, clamp(uBlend, 0.0, 1.0));
     if (uFogOn) {
@@ -160,6 +164,8 @@ bool Program::Build(std::string* error) {
     sea = at("uSea");
     seaDepth = at("uSeaDepth");
     seaBottom = at("uSeaBottom");
+    faceLights = at("uFaceLights");
+    faceLightColors = at("uFaceLightColors");
     glUseProgram(id);
     glUniform1i(mainTex, 0);
     return true;

@@ -214,9 +214,22 @@ private:
     // Sets every per-material uniform and the blend state; texture overrides "_MainTex".
     void UseMaterial(const Material& m, const Texture* texture, bool useMaterialTexture) {
         const gl::Program& p = _s.program;
+        const Shader* shader = m.shader().get();
         Color color = Color::White();
-        FindColor(m, "_Color", color);
+        FindColor(m, shader ? shader->colorProperty.c_str() : "_Color", color);
         glUniform4f(p.color, color.r, color.g, color.b, color.a);
+        const bool faceLights = shader && shader->faceLights;
+        glUniform1i(p.faceLights, faceLights);
+        if (faceLights) {
+            float lights[9];
+            static const char* kLights[3] = {"_LightColour0", "_LightColour1", "_LightColour2"};
+            for (int i = 0; i < 3; ++i) {
+                Color l = Color::White();
+                FindColor(m, kLights[i], l);
+                lights[3 * i] = l.r, lights[3 * i + 1] = l.g, lights[3 * i + 2] = l.b;
+            }
+            glUniform3fv(p.faceLightColors, 3, lights);
+        }
 
         std::shared_ptr<Texture> own;
         if (!texture && useMaterialTexture) {
@@ -239,7 +252,7 @@ private:
         glUniform4f(p.mainTexST, st.x, st.y, st.z, st.w);
         glUniform1i(p.water, water);
 
-        glUniform1i(p.lit, m.shader() && m.shader()->lit);
+        glUniform1i(p.lit, shader && shader->lit);
         float blend = 0.0f;
         FindFloat(m, "_Blend", blend);
         Color glow = Color::White();

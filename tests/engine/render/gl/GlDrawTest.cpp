@@ -234,6 +234,39 @@ TEST_F(GlDrawTest, PlanesThroughAPointKeepTheSideTheirNormalFaces) {
     EXPECT_FALSE(Near(PixelOf(*frame, *cam, {0, 0.3f, 0}), kBackground));
 }
 
+TEST_F(GlDrawTest, SkyAndTintShadersDrawInTheirOwnColourProperty) {
+    Camera* cam = MakeCamera({0, 0, -10}, kBackground);
+    // "_Color" is set on both and must not show.
+    MeshRenderer* sky = MakeCube({-1.5f, 0, 0}, Color(1, 1, 1), 0, "Unlit/Sky");
+    sky->sharedMaterial()->SetColor("_Colour", Color(0.2f, 0.6f, 0.9f));
+    MeshRenderer* tint = MakeCube({1.5f, 0, 0}, Color(1, 1, 1), 0, "Unlit/Tint");
+    tint->sharedMaterial()->SetColor("_TintColor", Color(0.9f, 0.5f, 0.1f));
+    MakeCube({0, 2, 0}, Color(0.3f, 0.3f, 0.3f), 0, "Unlit/Sky"); // no "_Colour" of its own: white
+    Frame();
+    auto frame = RenderBackend::ReadFrame();
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {-1.5f, 0, 0}), Color(0.2f, 0.6f, 0.9f)));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {1.5f, 0, 0}), Color(0.9f, 0.5f, 0.1f)));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0, 2, 0}), Color::White()));
+}
+
+TEST_F(GlDrawTest, FaceLightsToneEachFaceByTheWayItFacesWhateverTheSceneLight) {
+    MakeLight(kLightDirection, Color(1, 0, 0));
+    RenderSettings::SetAmbientLight(Color(0, 0, 0));
+    Camera* cam = MakeCamera({-10, 10, -10}, kBackground);
+    cam->transform()->SetRotation(math::LookRotation(Vector3(1, -1, 1)));
+    MeshRenderer* cube = MakeCube({0, 0, 0}, Color(1, 1, 0.5f), 0, "Standard/FaceLights");
+    const Color up(0.9f, 0.8f, 0.7f), alongX(0.2f, 0.4f, 0.6f), alongZ(0.6f, 0.1f, 0.3f);
+    cube->sharedMaterial()->SetColor("_LightColour0", up);
+    cube->sharedMaterial()->SetColor("_LightColour1", alongX);
+    cube->sharedMaterial()->SetColor("_LightColour2", alongZ);
+    Frame();
+    auto frame = RenderBackend::ReadFrame();
+    const auto toned = [](Color light) { return Color(light.r, light.g, light.b * 0.5f); };
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0, 0.5f, 0}), toned(up)));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {-0.5f, 0, 0}), toned(alongX)));
+    EXPECT_TRUE(Near(PixelOf(*frame, *cam, {0, 0, -0.5f}), toned(alongZ)));
+}
+
 TEST_F(GlDrawTest, GlobalClipPlaneAppliesToEveryMaterial) {
     Camera* cam = MakeCamera({0, 0, -10}, kBackground);
     MakeCube({-1.5f, 0, 0}, Color(1, 1, 1), 0, "Unlit/Color");
