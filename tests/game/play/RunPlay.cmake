@@ -3,27 +3,16 @@
 # check, naming the run by LABEL. OUT_VAR receives what it printed, and
 # OUT_VAR_log what it logged.
 function(run_play label out_var)
-  # The leak checker's own thread walk at exit now and then crashes on a
-  # loaded machine ("LeakSanitizer has encountered a fatal error"); that is
-  # the tool failing, not a leak, so such a run is tried again. Should the
-  # tool fail every time, a last run goes without it, so the run is still
-  # checked for everything else (a leak is reported as a leak, never so).
-  set(tool_failed "LeakSanitizer has encountered a fatal error")
+  # A crash of the leak checker itself at exit ("LeakSanitizer has encountered
+  # a fatal error") is the tool failing, not a leak, so such a run is tried
+  # again. The known cause, its misreading of the driver's thread storage, is
+  # turned off for every program (cmake/SanitizerDefaults.cpp).
   foreach(attempt 1 2 3)
     execute_process(COMMAND "${PLAY}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT err MATCHES "${tool_failed}")
+    if(NOT err MATCHES "LeakSanitizer has encountered a fatal error")
       break()
     endif()
   endforeach()
-  if(err MATCHES "${tool_failed}")
-    message(STATUS "play (${label}): the leak checker failed three times; run once more without it")
-    set(options "detect_leaks=0")
-    if(DEFINED ENV{ASAN_OPTIONS} AND NOT "$ENV{ASAN_OPTIONS}" STREQUAL "")
-      set(options "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-    endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=${options}" "${PLAY}" ${ARGN}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  endif()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "play (${label}) exited with ${rc}\n${out}\n${err}")
   endif()
